@@ -1,0 +1,173 @@
+#include "platform/posix_system.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+
+#include "platform/search_path.h"
+#include "platform/wildcard.h"
+
+namespace karvo {
+
+PosixSystem::~PosixSystem() {
+  CloseSource();
+  DiscardReport();
+  std::fflush(stdout);
+}
+
+void PosixSystem::Show(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+
+void PosixSystem::ShowLine(std::string_view text) {
+  Show(text);
+  std::fputc('\n', stdout);
+}
+
+Text<6> PosixSystem::Today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  Text<6> date;
+  PutDigits(date.Data(), 2, static_cast<std::uint32_t>(local.tm_year % 100));
+  PutDigits(date.Data() + 2, 2, static_cast<std::uint32_t>(local.tm_mon + 1));
+  PutDigits(date.Data() + 4, 2, static_cast<std::uint32_t>(local.tm_mday));
+  return date;
+}
+
+SearchStep PosixSystem::StartSearch(std::string_view pattern, std::string_view* found) {
+  const std::string_view directory = SearchDirectory(pattern);
+  searchDirectory_.assign(directory);
+  searchPattern_.assign(pattern.substr(directory.size()));
+  lastFound_.clear();
+  return FindNextMatch(found);
+}
+
+SearchStep PosixSystem::ContinueSearch(std::string_view* found) {
+  if (lastFound_.empty()) return SearchStep::kNoMore;
+  return FindNextMatch(found);
+}
+
+// Matches are handed out in ascending byte order of their names. Instead of
+// keeping a list of every match, each step reads the directory once more and
+// takes the smallest matching name above the one handed out last: memory
+// stays fixed whatever the size of the directory, and a run asks for only a
+// few names.
+SearchStep PosixSystem::FindNextMatch(std::string_view* found) {
+  DIR* directory = opendir(searchDirectory_.empty() ? "." : searchDirectory_.c_str());
+  if (directory == nullptr) return SearchStep::kFailed;
+  std::string best;
+  errno = 0;
+  while (const dirent* entry = readdir(directory)) {
+    const std::string_view name = entry->d_name;
+    if (name.empty() || name.front() == '.') continue;
+    if (!lastFound_.empty() && name <= lastFound_) continue;
+    if (!best.empty() && name >= best) continue;
+    if (!MatchesShortName(searchPattern_, name)) continue;
+    std::string candidate(name);
+    if (IsRegularFile(candidate)) best = std::move(candidate);
+  }
+  const bool failed = errno != 0;
+  closedir(directory);
+  if (failed) return SearchStep::kFailed;
+  if (best.empty()) return SearchStep::kNoMore;
+  lastFound_ = std::move(best);
+  *found = lastFound_;
+  return SearchStep::kFound;
+}
+
+bool PosixSystem::IsRegularFile(const std::string& name) const {
+  struct stat info {};
+  const std::string path = searchDirectory_ + name;
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+FileStatus PosixSystem::OpenSource(std::string_view path) {
+  CloseSource();
+  const std::string name(path);
+  // Without blocking, so that a FIFO or device named like a source cannot hang the run.
+  const int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return FileStatus("35");
+    if (errno == EACCES) return FileStatus("37");
+    return FileStatus("30");
+  }
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return FileStatus("30");
+  }
+  sourceFd_ = fd;
+  return FileStatus("00");
+}
+
+ReadStep PosixSystem::ReadSource(char* buffer, std::size_t capacity, std::size_t* length) {
+  for (;;) {
+    const ssize_t got = read(sourceFd_, buffer, capacity);
+    if (got > 0) {
+      *length = static_cast<std::size_t>(got);
+      return ReadStep::kData;
+    }
+    if (got == 0) return ReadStep::kEnd;
+    if (errno != EINTR) return ReadStep::kFailed;
+  }
+}
+
+void PosixSystem::CloseSource() {
+  if (sourceFd_ >= 0) close(sourceFd_);
+  sourceFd_ = -1;
+}
+
+bool PosixSystem::CreateReport(std::string_view path) {
+  DiscardReport();
+  reportPath_.assign(path);
+  reportTemporary_ = reportPath_ + ".XXXXXX";
+  const int fd = mkstemp(reportTemporary_.data());
+  if (fd < 0) {
+    reportTemporary_.clear();
+    return false;
+  }
+  // mkstemp creates the file for its owner alone; a report is an ordinary file.
+  const mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, 0666 & ~mask);
+  reportFd_ = fd;
+  return true;
+}
+
+bool PosixSystem::WriteReport(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(reportFd_, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+bool PosixSystem::CommitReport() {
+  const int fd = reportFd_;
+  reportFd_ = -1;
+  // Flushed to disk before the rename, so that the name never stands for a
+  // report whose bytes could still be lost.
+  const bool synced = fsync(fd) == 0;
+  const bool closed = close(fd) == 0 && synced;
+  if (closed && rename(reportTemporary_.c_str(), reportPath_.c_str()) == 0) {
+    reportTemporary_.clear();
+    return true;
+  }
+  DiscardReport();
+  return false;
+}
+
+void PosixSystem::DiscardReport() {
+  if (reportFd_ >= 0) close(reportFd_);
+  reportFd_ = -1;
+  if (!reportTemporary_.empty()) unlink(reportTemporary_.c_str());
+  reportTemporary_.clear();
+}
+
+}  // namespace karvo

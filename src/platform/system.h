@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "platform/text.h"
+
+namespace karvo {
+
+/// Two-character result of a file operation; "00" is success.
+using FileStatus = Text<2>;
+
+enum class SearchStep { kFound, kNoMore, kFailed };
+enum class ReadStep { kData, kEnd, kFailed };
+
+/// Everything the program asks of the operating system. One source file and
+/// one report file at most are open at a time; the implementation closes
+/// whatever is still open (and drops an unfinished report) when it goes away.
+class System {
+ public:
+  virtual ~System() = default;
+
+  /// Console text without and with the system's line end.
+  virtual void Show(std::string_view text) = 0;
+  virtual void ShowLine(std::string_view text) = 0;
+
+  /// Today's local date as yymmdd.
+  virtual Text<6> Today() = 0;
+
+  /// Wildcard directory search for regular files. A search is started for a
+  /// pattern (a directory part, then a short-name wildcard) and continued;
+  /// each found name is a bare name, valid until the next search call.
+  virtual SearchStep StartSearch(std::string_view pattern, std::string_view* found) = 0;
+  virtual SearchStep ContinueSearch(std::string_view* found) = 0;
+
+  /// The source file, read as a stream of bytes.
+  virtual FileStatus OpenSource(std::string_view path) = 0;
+  virtual ReadStep ReadSource(char* buffer, std::size_t capacity, std::size_t* length) = 0;
+  virtual void CloseSource() = 0;
+
+  /// The report file. It is written to a temporary file beside path and only
+  /// CommitReport, after every write succeeded, puts it in place of path.
+  /// A failed commit, or DiscardReport, leaves path as it was and removes
+  /// the temporary file.
+  virtual bool CreateReport(std::string_view path) = 0;
+  virtual bool WriteReport(std::string_view bytes) = 0;
+  virtual bool CommitReport() = 0;
+  virtual void DiscardReport() = 0;
+};
+
+}  // namespace karvo

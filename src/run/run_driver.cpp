@@ -1,0 +1,94 @@
+#include "run/run_driver.h"
+
+#include <algorithm>
+#include <memory>
+#include <string_view>
+
+#include "run/exit_status.h"
+
+namespace karvo {
+namespace {
+
+struct ScreenLine {
+  std::size_t leadingBlanks;
+  std::string_view text;
+  std::size_t width;
+};
+
+constexpr ScreenLine kBanner[] = {
+    {0, "KARVO (Trelmon) version 1.00", 51},
+    {0, "Call matrix of PL1 source files", 34},
+    {33, "Free software, provided without any warranty.", 79},
+    {33, "Reports every CALL by source file and by name.", 79},
+};
+
+constexpr ScreenLine kHelpScreen[] = {
+    {0, "Command format : KARVO Target-file-name-group [/T]", 52},
+    {0, "------------------------------------------------------------------------------", 79},
+    {10, "Target-file-name-group : PL1 Program Source File(s)", 63},
+    {10, "/T                     : add TAG Jump information", 59},
+    {10, "Output file name is  Target-file-name-group + '.XRF'", 63},
+    {12, "Example.1  C:\\SRC\\AA*.*   ==>   C:\\SRC\\AA.XRF", 58},
+    {19, ".2  C:\\SRC\\*.*     ==>   C:\\SRC\\yymmdd.XRF", 62},
+};
+
+constexpr std::string_view kOutputFileName = ">>>>> Output File Name :";
+
+// Shows the text behind its leading blanks, filled with blanks to the width.
+void ShowPadded(System& system, const ScreenLine& line) {
+  Text<85> field;
+  std::copy(line.text.begin(), line.text.end(), field.Data() + line.leadingBlanks);
+  system.Show(field.View().substr(0, line.width));
+}
+
+void ShowBanner(System& system) {
+  ShowPadded(system, kBanner[0]);
+  ShowPadded(system, kBanner[1]);
+  system.ShowLine({});
+  ShowPadded(system, kBanner[2]);
+  system.ShowLine({});
+  ShowPadded(system, kBanner[3]);
+  system.ShowLine({});
+}
+
+void ShowHelpScreen(System& system) {
+  for (const ScreenLine& line : kHelpScreen) {
+    ShowPadded(system, line);
+    system.ShowLine({});
+  }
+}
+
+}  // namespace
+
+int RunProgram(Run& run, const Text<128>& commandText, System& system) {
+  ShowBanner(system);
+  run.commandLine = ReadCommandLine(commandText);
+  if (run.commandLine.helpWanted) {
+    ShowHelpScreen(system);
+    return kExitSuccess;
+  }
+  const Text<50>& group = run.commandLine.targetGroup;
+  const Text<6> date = NamesReportByDate(group) ? system.Today() : Text<6>();
+  run.reportName = DeriveReportName(group, date);
+  ClearRunTables(run.tables);
+
+  switch (RunSources(run.sources, group, run.tables, system)) {
+    case SourcesOutcome::kLoopFinished:
+      break;
+    case SourcesOutcome::kNoFileMatches:
+      return kExitNoSourceFound;
+    case SourcesOutcome::kEnumerationError:
+      return kExitFailure;
+  }
+  system.Show(kOutputFileName);
+  system.ShowLine(run.reportName.reportFileName.View());
+  return run.sources.errorSeen ? kExitFailure : kExitSuccess;
+}
+
+int RunProgram(const Text<128>& commandText, System& system) {
+  // The tables are too large for the stack; the run is allocated once.
+  const auto run = std::make_unique<Run>();
+  return RunProgram(*run, commandText, system);
+}
+
+}  // namespace karvo

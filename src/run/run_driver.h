@@ -1,0 +1,27 @@
+#pragma once
+
+#include "analysis/run_tables.h"
+#include "platform/system.h"
+#include "platform/text.h"
+#include "run/command_line.h"
+#include "run/report_naming.h"
+#include "sources/source_loop.h"
+
+namespace karvo {
+
+/// Everything one run knows, for the whole run.
+struct Run {
+  CommandLine commandLine;
+  ReportName reportName;
+  SourceSet sources;
+  RunTables tables;
+};
+
+/// Shows the banner, reads the command text and either shows the help screen
+/// or processes the target group and names the report. Returns the exit status.
+int RunProgram(Run& run, const Text<128>& commandText, System& system);
+
+/// The same with a run of its own.
+int RunProgram(const Text<128>& commandText, System& system);
+
+}  // namespace karvo

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "analysis/run_tables.h"
+#include "platform/system.h"
+#include "platform/text.h"
+#include "sources/get_fname.h"
+
+namespace karvo {
+
+constexpr std::uint16_t kSourcesPerRun = 10;
+
+/// State of the walk over the files of the target group.
+struct SourceSet {
+  Text<32> currentName;     ///< bare name of the file to process next
+  Text<33> sourceFileName;  ///< that name and one blank, as shown
+  bool moreSources = true;
+  bool searchStarted = false;
+  SearchPattern searchPattern{};
+  SearchMode searchMode{};
+  FoundName foundName{};
+  char searchStatus = ' ';
+  bool errorSeen = false;  ///< a source could not be opened or read
+};
+
+enum class NextSourceStep { kNameFound, kListEnded, kNoFileMatches, kEnumerationError };
+
+/// Asks the enumeration for the first or next file of the group. A found name
+/// goes into currentName; the end of the list clears moreSources. The two
+/// stops of the run show their messages here.
+NextSourceStep NextSource(SourceSet& sources, const Text<50>& targetGroup, System& system);
+
+enum class SourcesOutcome { kLoopFinished, kNoFileMatches, kEnumerationError };
+
+/// Opens, announces, enters in SourceTable and closes every file of the group,
+/// up to ten; a file that cannot be opened is reported and skipped.
+SourcesOutcome RunSources(SourceSet& sources, const Text<50>& targetGroup, RunTables& tables,
+                          System& system);
+
+}  // namespace karvo

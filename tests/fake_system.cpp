@@ -1,0 +1,92 @@
+#include "fake_system.h"
+
+#include <algorithm>
+
+#include "platform/search_path.h"
+#include "platform/wildcard.h"
+
+namespace karvo {
+
+void FakeSystem::Show(std::string_view text) { console.append(text); }
+
+void FakeSystem::ShowLine(std::string_view text) {
+  console.append(text);
+  console.push_back('\n');
+}
+
+SearchStep FakeSystem::StartSearch(std::string_view pattern, std::string_view* found) {
+  searchDirectory_ = std::string(SearchDirectory(pattern));
+  searchPattern_ = std::string(pattern.substr(searchDirectory_.size()));
+  return FindFrom(files.lower_bound(searchDirectory_), found);
+}
+
+SearchStep FakeSystem::ContinueSearch(std::string_view* found) {
+  return FindFrom(files.upper_bound(searchDirectory_ + lastFound_), found);
+}
+
+SearchStep FakeSystem::FindFrom(std::map<std::string, std::string>::const_iterator from,
+                                std::string_view* found) {
+  for (auto it = from; it != files.end(); ++it) {
+    const std::string& path = it->first;
+    if (path.compare(0, searchDirectory_.size(), searchDirectory_) != 0) break;
+    const std::string name = path.substr(searchDirectory_.size());
+    if (name.find('/') != std::string::npos || name.front() == '.') continue;
+    if (!MatchesShortName(searchPattern_, name)) continue;
+    lastFound_ = name;
+    *found = lastFound_;
+    return SearchStep::kFound;
+  }
+  return SearchStep::kNoMore;
+}
+
+FileStatus FakeSystem::OpenSource(std::string_view path) {
+  const std::string name(path);
+  if (const auto failure = openFailures.find(name); failure != openFailures.end()) {
+    return FileStatus(failure->second);
+  }
+  const auto file = files.find(name);
+  if (file == files.end()) return FileStatus("35");
+  sourcesOpened.insert(name);
+  source_ = &file->second;
+  sourcePosition_ = 0;
+  return FileStatus("00");
+}
+
+ReadStep FakeSystem::ReadSource(char* buffer, std::size_t capacity, std::size_t* length) {
+  if (sourcePosition_ >= readFailsAfter) return ReadStep::kFailed;
+  if (sourcePosition_ == source_->size()) return ReadStep::kEnd;
+  std::size_t take = std::min({capacity, readChunk, source_->size() - sourcePosition_});
+  if (readFailsAfter != std::string::npos) take = std::min(take, readFailsAfter - sourcePosition_);
+  std::copy_n(source_->data() + sourcePosition_, take, buffer);
+  sourcePosition_ += take;
+  *length = take;
+  return ReadStep::kData;
+}
+
+void FakeSystem::CloseSource() { source_ = nullptr; }
+
+bool FakeSystem::CreateReport(std::string_view path) {
+  if (createFails) return false;
+  reportPath_ = std::string(path);
+  reportBytes_.clear();
+  temporaryReportOpen = true;
+  return true;
+}
+
+bool FakeSystem::WriteReport(std::string_view bytes) {
+  if (writesBeforeFailure == 0) return false;
+  if (writesBeforeFailure != std::string::npos) --writesBeforeFailure;
+  reportBytes_.append(bytes);
+  return true;
+}
+
+bool FakeSystem::CommitReport() {
+  temporaryReportOpen = false;
+  if (commitFails) return false;
+  files[reportPath_] = reportBytes_;
+  return true;
+}
+
+void FakeSystem::DiscardReport() { temporaryReportOpen = false; }
+
+}  // namespace karvo

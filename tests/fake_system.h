@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <set>
+#include <string>
+
+#include "platform/system.h"
+
+namespace karvo {
+
+/// An in-memory system: a console that records, a fixed date, a directory
+/// tree of files held as path and bytes, and a report that can be made to fail.
+class FakeSystem final : public System {
+ public:
+  std::string console;
+  Text<6> today{"261222"};
+  std::map<std::string, std::string> files;
+  /// Paths whose open fails, with the status the open gives.
+  std::map<std::string, std::string> openFailures;
+  /// Bytes handed out per read, to reach the reader's buffer edges.
+  std::size_t readChunk = 4096;
+  /// The read after this many bytes of a source fails (none when npos).
+  std::size_t readFailsAfter = std::string::npos;
+  bool createFails = false;
+  std::size_t writesBeforeFailure = std::string::npos;
+  bool commitFails = false;
+  /// Set while a report is being written and not yet committed or discarded.
+  bool temporaryReportOpen = false;
+  std::set<std::string> sourcesOpened;
+
+  void Show(std::string_view text) override;
+  void ShowLine(std::string_view text) override;
+  Text<6> Today() override { return today; }
+  SearchStep StartSearch(std::string_view pattern, std::string_view* found) override;
+  SearchStep ContinueSearch(std::string_view* found) override;
+  FileStatus OpenSource(std::string_view path) override;
+  ReadStep ReadSource(char* buffer, std::size_t capacity, std::size_t* length) override;
+  void CloseSource() override;
+  bool CreateReport(std::string_view path) override;
+  bool WriteReport(std::string_view bytes) override;
+  bool CommitReport() override;
+  void DiscardReport() override;
+
+ private:
+  SearchStep FindFrom(std::map<std::string, std::string>::const_iterator from,
+                      std::string_view* found);
+
+  std::string searchDirectory_;
+  std::string searchPattern_;
+  std::string lastFound_;
+  const std::string* source_ = nullptr;
+  std::size_t sourcePosition_ = 0;
+  std::string reportPath_;
+  std::string reportBytes_;
+};
+
+}  // namespace karvo
