@@ -30,7 +30,7 @@ SearchStep FakeSystem::FindFrom(std::map<std::string, std::string>::const_iterat
     const std::string& path = it->first;
     if (path.compare(0, searchDirectory_.size(), searchDirectory_) != 0) break;
     const std::string name = path.substr(searchDirectory_.size());
-    if (name.find('/') != std::string::npos || name.front() == '.') continue;
+    if (name.empty() || name.front() == '.' || name.find('/') != std::string::npos) continue;
     if (!MatchesShortName(searchPattern_, name)) continue;
     lastFound_ = name;
     *found = lastFound_;

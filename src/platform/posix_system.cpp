@@ -60,8 +60,12 @@ SearchStep PosixSystem::FindNextMatch(std::string_view* found) {
   DIR* directory = opendir(searchDirectory_.empty() ? "." : searchDirectory_.c_str());
   if (directory == nullptr) return SearchStep::kFailed;
   std::string best;
-  errno = 0;
-  while (const dirent* entry = readdir(directory)) {
+  // errno is cleared before every readdir, so that only readdir's own
+  // failure counts: the stat of a dangling link leaves ENOENT behind.
+  for (;;) {
+    errno = 0;
+    const dirent* entry = readdir(directory);
+    if (entry == nullptr) break;
     const std::string_view name = entry->d_name;
     if (name.empty() || name.front() == '.') continue;
     if (!lastFound_.empty() && name <= lastFound_) continue;
@@ -149,6 +153,7 @@ bool PosixSystem::WriteReport(std::string_view bytes) {
 }
 
 bool PosixSystem::CommitReport() {
+  if (reportFd_ < 0) return false;
   const int fd = reportFd_;
   reportFd_ = -1;
   // Flushed to disk before the rename, so that the name never stands for a

@@ -5,16 +5,14 @@
 namespace karvo {
 
 Text<128> JoinArguments(int argc, const char* const* argv) {
-  Text<128> text;
-  std::size_t position = 0;
-  for (int i = 1; i < argc && position < text.kWidth; ++i) {
-    if (i > 1) ++position;  // the separating blank is already there
-    for (const char* c = argv[i]; *c != '\0' && position < text.kWidth; ++c) text[position++] = *c;
+  std::string joined;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) joined += ' ';
+    joined += argv[i];
   }
   // The text starts at its first non-blank character.
-  const std::string_view all = text.View();
-  const std::size_t first = all.find_first_not_of(' ');
-  return first == std::string_view::npos ? Text<128>() : Text<128>(all.substr(first));
+  const std::size_t first = joined.find_first_not_of(' ');
+  return first == std::string::npos ? Text<128>() : Text<128>(std::string_view(joined).substr(first));
 }
 
 CommandLine ReadCommandLine(const Text<128>& commandText) {

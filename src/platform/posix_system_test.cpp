@@ -1,0 +1,234 @@
+#include "platform/posix_system.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace karvo {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh directory, removed with everything in it at the end of the test.
+struct TempDir {
+  std::string path;
+
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "karvo-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) path = pattern;
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    if (!path.empty()) fs::remove_all(path, ignored);
+  }
+
+  std::string operator/(const std::string& name) const { return path + "/" + name; }
+
+  void Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(*this / name, std::ios::binary) << bytes;
+  }
+
+  std::string Read(const std::string& name) const {
+    std::ifstream in(*this / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  // The names in the directory itself, sorted.
+  std::vector<std::string> List() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(path)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+// Every name the search hands out, and the step that ended it.
+struct SearchResult {
+  std::vector<std::string> names;
+  SearchStep end;
+};
+
+SearchResult SearchAll(PosixSystem& system, const std::string& pattern) {
+  SearchResult result;
+  std::string_view found;
+  SearchStep step = system.StartSearch(pattern, &found);
+  while (step == SearchStep::kFound && result.names.size() < 100) {
+    result.names.emplace_back(found);
+    step = system.ContinueSearch(&found);
+  }
+  result.end = step;
+  return result;
+}
+
+TEST(PosixSearch, HandsOutMatchesOnceInAscendingByteOrder) {
+  TempDir dir;
+  ASSERT_FALSE(dir.path.empty());
+  for (const char* name : {"B.PL1", "\xC4.PL1", "a.PL1", "AB.PL1", "A.PL1", "X.INC"}) {
+    dir.Write(name, "");
+  }
+  PosixSystem system;
+
+  const SearchResult result = SearchAll(system, dir.path + "/*.PL1");
+  EXPECT_EQ(result.names,
+            (std::vector<std::string>{"A.PL1", "AB.PL1", "B.PL1", "a.PL1", "\xC4.PL1"}));
+  EXPECT_EQ(result.end, SearchStep::kNoMore);
+  std::string_view found;
+  EXPECT_EQ(system.ContinueSearch(&found), SearchStep::kNoMore);
+}
+
+TEST(PosixSearch, FindsRegularFilesAndLinksToThemOnly) {
+  TempDir dir;
+  ASSERT_FALSE(dir.path.empty());
+  dir.Write("B.PL1", "");
+  dir.Write(".HIDDEN.PL1", "");
+  fs::create_directory(dir / "D.PL1");
+  fs::create_symlink(dir / "NOWHERE", dir / "E.PL1");
+  fs::create_symlink(dir / "B.PL1", dir / "L.PL1");
+  PosixSystem system;
+
+  const SearchResult result = SearchAll(system, dir.path + "/*.PL1");
+  EXPECT_EQ(result.names, (std::vector<std::string>{"B.PL1", "L.PL1"}));
+  EXPECT_EQ(result.end, SearchStep::kNoMore);
+}
+
+TEST(PosixSearch, SearchesTheDirectoryOfThePattern) {
+  TempDir dir;
+  ASSERT_FALSE(dir.path.empty());
+  fs::create_directory(dir / "dir");
+  dir.Write("TOP.PL1", "");
+  dir.Write("dir/IN.PL1", "");
+  PosixSystem system;
+
+  const SearchResult inside = SearchAll(system, dir.path + "/dir/*.PL1");
+  EXPECT_EQ(inside.names, std::vector<std::string>{"IN.PL1"});
+  EXPECT_EQ(inside.end, SearchStep::kNoMore);
+
+  const SearchResult missing = SearchAll(system, dir.path + "/missing/*.PL1");
+  EXPECT_TRUE(missing.names.empty());
+  EXPECT_EQ(missing.end, SearchStep::kFailed);
+}
+
+TEST(PosixSource, OpenGivesAStatusForWhatCannotBeRead) {
+  TempDir dir;
+  ASSERT_FALSE(dir.path.empty());
+  fs::create_directory(dir / "DIR.PL1");
+  ASSERT_EQ(mkfifo((dir / "FIFO.PL1").c_str(), 0600), 0);
+  struct Case {
+    const char* name;
+    const char* status;
+  };
+  const Case cases[] = {{"MISSING.PL1", "35"}, {"DIR.PL1", "30"}, {"FIFO.PL1", "30"}};
+  PosixSystem system;
+  for (const Case& c : cases) {
+    EXPECT_EQ(system.OpenSource(dir / c.name).View(), c.status) << "case: " << c.name;
+  }
+}
+
+TEST(PosixSource, UnreadableFileIs37) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  TempDir dir;
+  ASSERT_FALSE(dir.path.empty());
+  dir.Write("LOCKED.PL1", "X");
+  fs::permissions(dir / "LOCKED.PL1", fs::perms::none);
+  PosixSystem system;
+  EXPECT_EQ(system.OpenSource(dir / "LOCKED.PL1").View(), "37");
+}
+
+TEST(PosixSource, ReadsTheBytesThenTheEnd) {
+  TempDir dir;
+  ASSERT_FALSE(dir.path.empty());
+  const std::string bytes = " X: PROC;\r\n CALL Y;\n\x1A\xFF";
+  dir.Write("PROG.PL1", bytes);
+  PosixSystem system;
+
+  ASSERT_EQ(system.OpenSource(dir / "PROG.PL1").View(), "00");
+  std::string got;
+  char buffer[4];
+  std::size_t length = 0;
+  ReadStep step;
+  while ((step = system.ReadSource(buffer, sizeof buffer, &length)) == ReadStep::kData) {
+    got.append(buffer, length);
+  }
+  EXPECT_EQ(step, ReadStep::kEnd);
+  EXPECT_EQ(got, bytes);
+  system.CloseSource();
+}
+
+TEST(PosixReport, CommitReplacesTheEarlierReport) {
+  TempDir dir;
+  ASSERT_FALSE(dir.path.empty());
+  dir.Write("R.XRF", "old report");
+  PosixSystem system;
+
+  ASSERT_TRUE(system.CreateReport(dir / "R.XRF"));
+  ASSERT_TRUE(system.WriteReport("new "));
+  ASSERT_TRUE(system.WriteReport("report\n"));
+  EXPECT_EQ(dir.Read("R.XRF"), "old report");
+  ASSERT_TRUE(system.CommitReport());
+
+  EXPECT_EQ(dir.Read("R.XRF"), "new report\n");
+  EXPECT_EQ(dir.List(), std::vector<std::string>{"R.XRF"});
+  const mode_t mask = umask(0);
+  umask(mask);
+  struct stat info {};
+  ASSERT_EQ(stat((dir / "R.XRF").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
+}
+
+TEST(PosixReport, DiscardedOrAbandonedReportLeavesTheEarlierOne) {
+  TempDir dir;
+  ASSERT_FALSE(dir.path.empty());
+  const std::string old = "old\r\nreport\x1A";
+  dir.Write("R.XRF", old);
+  {
+    PosixSystem system;
+    ASSERT_TRUE(system.CreateReport(dir / "R.XRF"));
+    ASSERT_TRUE(system.WriteReport("new"));
+    system.DiscardReport();
+    EXPECT_EQ(dir.Read("R.XRF"), old);
+    EXPECT_EQ(dir.List(), std::vector<std::string>{"R.XRF"});
+
+    ASSERT_TRUE(system.CreateReport(dir / "R.XRF"));
+    ASSERT_TRUE(system.WriteReport("new"));
+  }
+  EXPECT_EQ(dir.Read("R.XRF"), old);
+  EXPECT_EQ(dir.List(), std::vector<std::string>{"R.XRF"});
+}
+
+TEST(PosixReport, FailuresLeaveNothingBehind) {
+  TempDir dir;
+  ASSERT_FALSE(dir.path.empty());
+  fs::create_directory(dir / "R.XRF");
+  PosixSystem system;
+
+  EXPECT_FALSE(system.CreateReport(dir / "missing/R.XRF"));
+
+  ASSERT_TRUE(system.CreateReport(dir / "R.XRF"));
+  ASSERT_TRUE(system.WriteReport("report"));
+  EXPECT_FALSE(system.CommitReport());
+  EXPECT_TRUE(fs::is_directory(dir / "R.XRF"));
+  EXPECT_EQ(dir.List(), std::vector<std::string>{"R.XRF"});
+}
+
+TEST(PosixSystem, TodayIsSixDigits) {
+  PosixSystem system;
+  const Text<6> today = system.Today();
+  for (const char c : today.View()) {
+    EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(c))) << "date: " << today.View();
+  }
+}
+
+}  // namespace
+}  // namespace karvo
