@@ -48,7 +48,8 @@ TEST(SourceSet, OneFileIsProcessedAndTheReportNamed) {
   directory.Write("PROG.PL1", " X: PROC;\n END;\n");
   const ProgramResult result = RunKarvo(directory.Path(), {"PROG.PL1"});
   EXPECT_EQ(result.output, std::string(kBanner) +
-                               ">> PROG.PL1                          is processing."
+                               ">> PROG.PL1                          is processing.--FOUND PROC\n"
+                               " ANALIZE STEP.2\n"
                                " << complete.\n"
                                ">>>>> Output File Name :PROG.XRF                        \n");
   EXPECT_EQ(result.exitStatus, 0);
@@ -61,9 +62,9 @@ TEST(SourceSet, GroupInAnotherDirectoryIsOpenedThere) {
   directory.Write("src/pay/PAYROLL.INC", "");
   const ProgramResult result = RunKarvo(directory.Path(), {"src/pay/*.PL1", "/T"});
   EXPECT_EQ(result.output, std::string(kBanner) +
-                               ">> PAYMAIN.PL1                       is processing."
+                               ">> PAYMAIN.PL1                       is processing. ANALIZE STEP.2\n"
                                " << complete.\n"
-                               ">> paysub.pl1                        is processing."
+                               ">> paysub.pl1                        is processing. ANALIZE STEP.2\n"
                                " << complete.\n"
                                ">>>>> Output File Name :src/pay/" + TodayYymmdd() +
                                ".XRF              \n");
@@ -80,7 +81,7 @@ TEST(SourceSet, OnlyTheFirstTenFilesInNameOrderAreProcessed) {
   std::string expected = kBanner;
   for (const char letter : std::string("BCDEFGHIJK")) {
     expected += std::string(">> ") + letter +
-                ".PL1                             is processing. << complete.\n";
+                ".PL1                             is processing. ANALIZE STEP.2\n << complete.\n";
   }
   expected += ">>>>> Output File Name :?.XRF                           \n";
   EXPECT_EQ(result.output, expected);
@@ -95,7 +96,7 @@ TEST(SourceSet, NameLongerThan32IsReportedAndTheNextFileTaken) {
   EXPECT_EQ(result.output,
             std::string(kBanner) +
                 " >>> Terget File(ABCDEFGHIJKLMNOPQRSTUVWXYZ012345 ) is not OPEN (35)-\n"
-                ">> B.PL1                             is processing. << complete.\n"
+                ">> B.PL1                             is processing. ANALIZE STEP.2\n << complete.\n"
                 ">>>>> Output File Name :" + TodayYymmdd() + ".XRF                      \n");
   EXPECT_EQ(result.exitStatus, 2);
 }

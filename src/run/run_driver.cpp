@@ -72,7 +72,7 @@ int RunProgram(Run& run, const Text<128>& commandText, System& system) {
   run.reportName = DeriveReportName(group, date);
   ClearRunTables(run.tables);
 
-  switch (RunSources(run.sources, group, run.tables, system)) {
+  switch (RunSources(run.sources, group, run.tables, run.analysis, system)) {
     case SourcesOutcome::kLoopFinished:
       break;
     case SourcesOutcome::kNoFileMatches:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/run_tables.h"
+#include "analysis/statement_scanner.h"
 #include "platform/system.h"
 #include "platform/text.h"
 #include "run/command_line.h"
@@ -15,10 +16,12 @@ struct Run {
   ReportName reportName;
   SourceSet sources;
   RunTables tables;
+  SourceAnalysis analysis;
 };
 
 /// Shows the banner, reads the command text and either shows the help screen
-/// or processes the target group and names the report. Returns the exit status.
+/// or analyses the files of the target group and names the report.
+/// Returns the exit status.
 int RunProgram(Run& run, const Text<128>& commandText, System& system);
 
 /// The same with a run of its own.

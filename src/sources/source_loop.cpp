@@ -82,7 +82,7 @@ NextSourceStep NextSource(SourceSet& sources, const Text<50>& targetGroup, Syste
 }
 
 SourcesOutcome RunSources(SourceSet& sources, const Text<50>& targetGroup, RunTables& tables,
-                          System& system) {
+                          SourceAnalysis& analysis, System& system) {
   tables.sourceCount = 0;
   tables.externalEntryCount = 0;
   while (sources.moreSources && tables.sourceCount < kSourcesPerRun) {
@@ -107,6 +107,9 @@ SourcesOutcome RunSources(SourceSet& sources, const Text<50>& targetGroup, RunTa
     system.Show(sources.sourceFileName.View());
     system.Show(kIsProcessing);
     EnterSource(tables, sources.currentName);
+    const AnalysisResult analysed = AnalyseSource(analysis, tables, tables.sourceCount, system);
+    if (analysed.stopSources) sources.moreSources = false;
+    if (analysed.errorSeen) sources.errorSeen = true;
     system.CloseSource();
     system.ShowLine(kComplete);
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/run_tables.h"
+#include "analysis/statement_scanner.h"
 #include "platform/system.h"
 #include "platform/text.h"
 #include "sources/get_fname.h"
@@ -19,7 +20,7 @@ struct SourceSet {
   SearchMode searchMode{};
   FoundName foundName{};
   char searchStatus = ' ';
-  bool errorSeen = false;  ///< a source could not be opened or read
+  bool errorSeen = false;  ///< an error line was shown for a source
 };
 
 enum class NextSourceStep { kNameFound, kListEnded, kNoFileMatches, kEnumerationError };
@@ -31,9 +32,10 @@ NextSourceStep NextSource(SourceSet& sources, const Text<50>& targetGroup, Syste
 
 enum class SourcesOutcome { kLoopFinished, kNoFileMatches, kEnumerationError };
 
-/// Opens, announces, enters in SourceTable and closes every file of the group,
-/// up to ten; a file that cannot be opened is reported and skipped.
+/// Opens, announces, enters in SourceTable, analyses and closes every file of
+/// the group, up to ten; a file that cannot be opened is reported and skipped.
+/// The loop ends early when ExternalCallTable is full.
 SourcesOutcome RunSources(SourceSet& sources, const Text<50>& targetGroup, RunTables& tables,
-                          System& system);
+                          SourceAnalysis& analysis, System& system);
 
 }  // namespace karvo

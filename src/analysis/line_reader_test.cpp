@@ -1,0 +1,174 @@
+#include "analysis/line_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "fake_system.h"
+
+namespace karvo {
+namespace {
+
+using Lines = std::vector<std::pair<std::uint32_t, std::string>>;
+
+struct ReadOutcome {
+  Lines lines;
+  std::uint32_t endLineNumber = 0;
+  bool readFailed = false;
+};
+
+// Opens path on the fake system and reads it to its end.
+ReadOutcome ReadAll(FakeSystem& system, LineReader& reader, const std::string& path) {
+  EXPECT_EQ(system.OpenSource(path), "00");
+  ReadOutcome outcome;
+  reader.Start();
+  while (reader.ReadSourceLine(system)) {
+    outcome.lines.emplace_back(reader.LineNumber(), std::string(reader.Line().Trimmed()));
+  }
+  outcome.endLineNumber = reader.LineNumber();
+  outcome.readFailed = reader.ReadFailed();
+  return outcome;
+}
+
+ReadOutcome ReadBytes(const std::string& bytes, std::size_t chunk) {
+  FakeSystem system;
+  system.files["S.PLI"] = bytes;
+  system.readChunk = chunk;
+  LineReader reader;
+  return ReadAll(system, reader, "S.PLI");
+}
+
+const std::string k80(80, 'A');
+const std::string kCtrlZ = "\x1A";
+
+struct LineCase {
+  const char* name;
+  std::string bytes;
+  Lines lines;
+  std::uint32_t endLineNumber;
+};
+
+const LineCase kLineCases[] = {
+    {"LF and CR LF end a line", "A\nB\r\nC\n", {{1, "A"}, {2, "B"}, {3, "C"}}, 4},
+    {"a lone CR is dropped", "A\rB\r\r\n\rC\n", {{1, "AB"}, {2, "C"}}, 3},
+    {"TAB goes to the next multiple of 8",
+     "\tX\n\t\tY\nAB\tC\n1234567\tD\n12345678\tE\n",
+     {{1, std::string(8, ' ') + "X"},
+      {2, std::string(16, ' ') + "Y"},
+      {3, "AB      C"},
+      {4, "1234567 D"},
+      {5, "12345678        E"}},
+     6},
+    {"other control characters are kept",
+     std::string("A\001\014\0\033B\n", 7),
+     {{1, std::string("A\001\014\0\033B", 6)}},
+     2},
+    {"Ctrl-Z ends the file, the text before it is a last line",
+     "AB\nCD" + kCtrlZ + "EF\nGH\n",
+     {{1, "AB"}, {2, "CD"}},
+     3},
+    {"Ctrl-Z at the start of a line", "AB\n" + kCtrlZ + "CD\n", {{1, "AB"}}, 2},
+    {"a long line gives several records",
+     k80 + std::string(20, 'B') + "\nNEXT\n",
+     {{1, k80}, {2, std::string(20, 'B')}, {3, "NEXT"}},
+     4},
+    {"exactly 80 then LF is one record", k80 + "\nNEXT\n", {{1, k80}, {2, "NEXT"}}, 3},
+    {"exactly 80 then CR LF is one record", k80 + "\r\nNEXT\n", {{1, k80}, {2, "NEXT"}}, 3},
+    {"exactly 160 gives two records", k80 + k80 + "\nNEXT\n", {{1, k80}, {2, k80}, {3, "NEXT"}}, 4},
+    {"a TAB reaching column 80 ends the record",
+     std::string(76, 'A') + "\tX\n",
+     {{1, std::string(76, 'A')}, {2, "X"}},
+     3},
+    {"comment lines are counted, never delivered",
+     "*C1\nA\n*C2\n*\n *B\n\t*C\n",
+     {{2, "A"}, {5, " *B"}, {6, std::string(8, ' ') + "*C"}},
+     7},
+    {"a comment line after a long line", k80 + "B\n*C\nD\n", {{1, k80}, {2, "B"}, {4, "D"}}, 5},
+    {"a last line without line end", "A\nB", {{1, "A"}, {2, "B"}}, 3},
+    {"an empty line is a blank record", "\n\nA\n", {{1, ""}, {2, ""}, {3, "A"}}, 4},
+    {"an empty file", "", {}, 1},
+    {"only comment lines", "*A\n*B", {}, 3},
+};
+
+TEST(LineReader, DeliversRecordsWhateverTheReadSize) {
+  for (const LineCase& c : kLineCases) {
+    for (const std::size_t chunk : {std::size_t{1}, std::size_t{7}, std::size_t{4096}}) {
+      const ReadOutcome outcome = ReadBytes(c.bytes, chunk);
+      EXPECT_EQ(outcome.lines, c.lines) << c.name << ", chunk " << chunk;
+      EXPECT_EQ(outcome.endLineNumber, c.endLineNumber) << c.name << ", chunk " << chunk;
+      EXPECT_FALSE(outcome.readFailed) << c.name << ", chunk " << chunk;
+    }
+  }
+}
+
+TEST(LineReader, LineEndAcrossTheBufferEdge) {
+  // 819 lines of 80 bytes, then a line whose CR is the 65536th byte and whose LF follows.
+  std::string bytes;
+  Lines expected;
+  for (std::uint32_t i = 1; i <= 819; ++i) {
+    bytes += std::string(78, 'X') + "\r\n";
+    expected.emplace_back(i, std::string(78, 'X'));
+  }
+  bytes += std::string(15, 'E') + "\r\nEND\n";
+  expected.emplace_back(820, std::string(15, 'E'));
+  expected.emplace_back(821, "END");
+  ASSERT_EQ(bytes[65535], '\r');
+  for (const std::size_t chunk : {std::size_t{1}, std::size_t{1} << 20}) {
+    EXPECT_EQ(ReadBytes(bytes, chunk).lines, expected) << "chunk " << chunk;
+  }
+}
+
+TEST(LineReader, ReadFailureEndsTheSource) {
+  struct FailureCase {
+    const char* name;
+    std::size_t failsAfter;
+    Lines lines;
+    std::uint32_t endLineNumber;
+  };
+  // " A\nBB\nCCC\nD\n": lines end after bytes 3, 6 and 10.
+  const FailureCase cases[] = {
+      {"at the first read", 0, {}, 1},
+      {"at a line end", 6, {{1, " A"}, {2, "BB"}}, 3},
+      {"inside a line, which is not delivered", 8, {{1, " A"}, {2, "BB"}}, 3},
+  };
+  for (const FailureCase& c : cases) {
+    for (const std::size_t chunk : {std::size_t{1}, std::size_t{4096}}) {
+      FakeSystem system;
+      system.files["S.PLI"] = " A\nBB\nCCC\nD\n";
+      system.readChunk = chunk;
+      system.readFailsAfter = c.failsAfter;
+      LineReader reader;
+      const ReadOutcome outcome = ReadAll(system, reader, "S.PLI");
+      EXPECT_EQ(outcome.lines, c.lines) << c.name << ", chunk " << chunk;
+      EXPECT_EQ(outcome.endLineNumber, c.endLineNumber) << c.name << ", chunk " << chunk;
+      EXPECT_TRUE(outcome.readFailed) << c.name << ", chunk " << chunk;
+    }
+  }
+}
+
+TEST(LineReader, StartBeginsTheNextSourceAfresh) {
+  FakeSystem system;
+  system.files["A.PLI"] = "A1\nA2" + kCtrlZ + "LEFT OVER\n";
+  system.files["B.PLI"] = "B1\n";
+  system.files["C.PLI"] = "C1\nC2\n";
+  LineReader reader;
+
+  EXPECT_EQ(ReadAll(system, reader, "A.PLI").lines, (Lines{{1, "A1"}, {2, "A2"}}));
+  // Bytes still buffered behind the Ctrl-Z belong to A.PLI only.
+  const ReadOutcome second = ReadAll(system, reader, "B.PLI");
+  EXPECT_EQ(second.lines, (Lines{{1, "B1"}}));
+  EXPECT_EQ(second.endLineNumber, 2u);
+
+  system.readFailsAfter = 3;
+  EXPECT_TRUE(ReadAll(system, reader, "C.PLI").readFailed);
+  system.readFailsAfter = std::string::npos;
+  const ReadOutcome afterFailure = ReadAll(system, reader, "C.PLI");
+  EXPECT_EQ(afterFailure.lines, (Lines{{1, "C1"}, {2, "C2"}}));
+  EXPECT_FALSE(afterFailure.readFailed);
+}
+
+}  // namespace
+}  // namespace karvo
