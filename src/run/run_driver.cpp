@@ -4,7 +4,9 @@
 #include <memory>
 #include <string_view>
 
+#include "report/report_writer.h"
 #include "run/exit_status.h"
+#include "xref/source_ordering.h"
 
 namespace karvo {
 namespace {
@@ -33,6 +35,7 @@ constexpr ScreenLine kHelpScreen[] = {
 };
 
 constexpr std::string_view kOutputFileName = ">>>>> Output File Name :";
+constexpr std::string_view kOutputFileNotWritten = ">>>>> Output File not Written :";
 
 // Shows the text behind its leading blanks, filled with blanks to the width.
 void ShowPadded(System& system, const ScreenLine& line) {
@@ -80,9 +83,16 @@ int RunProgram(Run& run, const Text<128>& commandText, System& system) {
     case SourcesOutcome::kEnumerationError:
       return kExitFailure;
   }
-  system.Show(kOutputFileName);
+  RankExternalNames(run.tables, run.resolution);
+  SortSourceTable(run.tables);
+  const ReportRequest request{run.reportName.reportFileName, run.reportName.cut,
+                              run.commandLine.tagJump, run.tables, run.resolution};
+  const ReportOutcome report = WriteReport(request, run.reportRecord, system);
+
+  system.Show(report.written ? kOutputFileName : kOutputFileNotWritten);
   system.ShowLine(run.reportName.reportFileName.View());
-  return run.sources.errorSeen ? kExitFailure : kExitSuccess;
+  const bool failed = run.sources.errorSeen || report.errorSeen || !report.written;
+  return failed ? kExitFailure : kExitSuccess;
 }
 
 int RunProgram(const Text<128>& commandText, System& system) {

@@ -3,10 +3,12 @@
 #include "analysis/run_tables.h"
 #include "analysis/statement_scanner.h"
 #include "platform/system.h"
+#include "report/report_lines.h"
 #include "platform/text.h"
 #include "run/command_line.h"
 #include "run/report_naming.h"
 #include "sources/source_loop.h"
+#include "xref/name_ranking.h"
 
 namespace karvo {
 
@@ -17,10 +19,12 @@ struct Run {
   SourceSet sources;
   RunTables tables;
   SourceAnalysis analysis;
+  Resolution resolution;
+  ReportRecord reportRecord;
 };
 
 /// Shows the banner, reads the command text and either shows the help screen
-/// or analyses the files of the target group and names the report.
+/// or analyses the files of the target group, writes the report and names it.
 /// Returns the exit status.
 int RunProgram(Run& run, const Text<128>& commandText, System& system);
 
