@@ -32,8 +32,7 @@ TEST(Analysis, TooManyCallsInOneSourceAreReportedAndTheRunGoesOn) {
   std::string foundCalls;
   for (int i = 0; i < 201; ++i) foundCalls += "--FOUND CALL\n";
   EXPECT_EQ(result.output, std::string(kBanner) +
-                               ">> A.PL1                             is processing." +
-                               foundCalls +
+                               ">> A.PL1                             is processing." + foundCalls +
                                ">>>>> Internal Table Overflow\n"
                                " ANALIZE STEP.2\n"
                                " << complete.\n"

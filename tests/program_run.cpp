@@ -67,7 +67,8 @@ ProgramResult RunKarvo(const std::filesystem::path& directory,
     if (chdir(directory.c_str()) != 0) _exit(127);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(KARVO_BINARY));
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& argument : arguments)
+      argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     execv(KARVO_BINARY, argv.data());
     _exit(127);
@@ -84,6 +85,8 @@ ProgramResult RunKarvo(const std::filesystem::path& directory,
   return result;
 }
 
+namespace {
+
 std::string TodayYymmdd() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -91,6 +94,17 @@ std::string TodayYymmdd() {
   char digits[7];
   std::strftime(digits, sizeof digits, "%y%m%d", &local);
   return digits;
+}
+
+}  // namespace
+
+ProgramResult RunKarvoOnOneDay(const std::filesystem::path& directory,
+                               const std::vector<std::string>& arguments, std::string* date) {
+  for (;;) {
+    *date = TodayYymmdd();
+    ProgramResult result = RunKarvo(directory, arguments);
+    if (TodayYymmdd() == *date) return result;
+  }
 }
 
 }  // namespace karvo::testing

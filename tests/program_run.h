@@ -36,8 +36,10 @@ struct ProgramResult {
 ProgramResult RunKarvo(const std::filesystem::path& directory,
                        const std::vector<std::string>& arguments);
 
-/// Today's local date as yymmdd, as the program takes it.
-std::string TodayYymmdd();
+/// The same, for a run that reads today's date: the run is repeated until it
+/// stays within one day, and that day's yymmdd goes into date.
+ProgramResult RunKarvoOnOneDay(const std::filesystem::path& directory,
+                               const std::vector<std::string>& arguments, std::string* date);
 
 /// The banner every run starts with.
 extern const char* const kBanner;

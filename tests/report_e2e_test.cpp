@@ -21,16 +21,6 @@ std::string ReadExample(const std::string& name) {
   return bytes.str();
 }
 
-// Runs the program; the date it reads is the test's date when the run stays within one day.
-ProgramResult RunOnOneDay(const ScopedTempDir& directory, const std::vector<std::string>& args,
-                          std::string* date) {
-  for (;;) {
-    *date = TodayYymmdd();
-    ProgramResult result = RunKarvo(directory.Path(), args);
-    if (TodayYymmdd() == *date) return result;
-  }
-}
-
 const std::string kPayrollConsole =
     ">> PAYMAIN.PL1                       is processing.--FOUND PROC\n"
     "--FOUND CALL\n"
@@ -56,27 +46,29 @@ class PayrollReport : public ::testing::Test {
 
 TEST_F(PayrollReport, WithTagJumpRows) {
   std::string date;
-  const ProgramResult result = RunOnOneDay(directory, {"PAY*.PL1", "/T"}, &date);
+  const ProgramResult result = RunKarvoOnOneDay(directory.Path(), {"PAY*.PL1", "/T"}, &date);
   EXPECT_EQ(result.output, kBanner + kPayrollConsole);
   EXPECT_EQ(result.exitStatus, 0);
-  EXPECT_EQ(directory.Read("PAY.XRF"), "PAY.XRF,20" + date + ",002,002\r\n"
-                                       ",PAYCALC,PRTLINE\r\n"
-                                       "PAYMAIN ,1,2\r\n"
-                                       "PAYSUB  , ,*\r\n"
-                                       "PAYMAIN.PL1    ,00012,00030\r\n"
-                                       "PAYSUB.PL1     ,     ,00008\r\n");
+  EXPECT_EQ(directory.Read("PAY.XRF"), "PAY.XRF,20" + date +
+                                           ",002,002\r\n"
+                                           ",PAYCALC,PRTLINE\r\n"
+                                           "PAYMAIN ,1,2\r\n"
+                                           "PAYSUB  , ,*\r\n"
+                                           "PAYMAIN.PL1    ,00012,00030\r\n"
+                                           "PAYSUB.PL1     ,     ,00008\r\n");
 }
 
 TEST_F(PayrollReport, WithoutTagJumpRowsAndReplacingAnEarlierReport) {
   directory.Write("PAY.XRF", std::string(5000, 'x'));
   std::string date;
-  const ProgramResult result = RunOnOneDay(directory, {"PAY*.PL1"}, &date);
+  const ProgramResult result = RunKarvoOnOneDay(directory.Path(), {"PAY*.PL1"}, &date);
   EXPECT_EQ(result.output, kBanner + kPayrollConsole);
   EXPECT_EQ(result.exitStatus, 0);
-  EXPECT_EQ(directory.Read("PAY.XRF"), "PAY.XRF,20" + date + ",002,002\r\n"
-                                       ",PAYCALC,PRTLINE\r\n"
-                                       "PAYMAIN ,1,2\r\n"
-                                       "PAYSUB  , ,*\r\n");
+  EXPECT_EQ(directory.Read("PAY.XRF"), "PAY.XRF,20" + date +
+                                           ",002,002\r\n"
+                                           ",PAYCALC,PRTLINE\r\n"
+                                           "PAYMAIN ,1,2\r\n"
+                                           "PAYSUB  , ,*\r\n");
   EXPECT_EQ(directory.List(), (std::vector<std::string>{"PAY.XRF", "PAYMAIN.PL1", "PAYSUB.PL1"}));
 }
 
@@ -84,19 +76,20 @@ TEST(Report, TablesOfTheAnalysisReachTheReport) {
   ScopedTempDir directory;
   directory.Write("LEDGER.PL1", kLedgerSource);
   std::string date;
-  const ProgramResult result = RunOnOneDay(directory, {"LEDGER.PL1", "/t"}, &date);
+  const ProgramResult result = RunKarvoOnOneDay(directory.Path(), {"LEDGER.PL1", "/t"}, &date);
   EXPECT_EQ(result.exitStatus, 0);
-  EXPECT_EQ(directory.Read("LEDGER.XRF"), "LEDGER.XRF,20" + date + ",001,003\r\n"
-                                          ",LOGERROR,POST,PRINTER\r\n"
-                                          "LEDGER  ,1,2,2\r\n"
-                                          "LEDGER.PL1     ,00013,00003,00005\r\n");
+  EXPECT_EQ(directory.Read("LEDGER.XRF"), "LEDGER.XRF,20" + date +
+                                              ",001,003\r\n"
+                                              ",LOGERROR,POST,PRINTER\r\n"
+                                              "LEDGER  ,1,2,2\r\n"
+                                              "LEDGER.PL1     ,00013,00003,00005\r\n");
 }
 
 TEST(Report, NoSourceOpenedGivesTheSummaryAndAnEmptyLine) {
   ScopedTempDir directory;
   directory.Write("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.PL1", " CALL X;\n");
   std::string date;
-  const ProgramResult result = RunOnOneDay(directory, {"A*.PL1", "/T"}, &date);
+  const ProgramResult result = RunKarvoOnOneDay(directory.Path(), {"A*.PL1", "/T"}, &date);
   EXPECT_EQ(result.output,
             std::string(kBanner) +
                 " >>> Terget File(ABCDEFGHIJKLMNOPQRSTUVWXYZ012345 ) is not OPEN (35)-\n"
@@ -110,14 +103,15 @@ TEST(Report, SourcesCallingNothingOutsideThemselvesGiveNoColumns) {
   directory.Write("SELF.PL1", " SELF: PROC;\n CALL INNER;\n INNER: PROC;\n END;\n END;\n");
   directory.Write("EMPTY.PL1", "");
   std::string date;
-  const ProgramResult result = RunOnOneDay(directory, {"*.PL1", "/T"}, &date);
+  const ProgramResult result = RunKarvoOnOneDay(directory.Path(), {"*.PL1", "/T"}, &date);
   EXPECT_EQ(result.exitStatus, 0);
-  EXPECT_EQ(directory.Read(date + ".XRF"), date + ".XRF,20" + date + ",002,000\r\n"
-                                                  "\r\n"
-                                                  "EMPTY\r\n"
-                                                  "SELF\r\n"
-                                                  "EMPTY.PL1\r\n"
-                                                  "SELF.PL1\r\n");
+  EXPECT_EQ(directory.Read(date + ".XRF"), date + ".XRF,20" + date +
+                                               ",002,000\r\n"
+                                               "\r\n"
+                                               "EMPTY\r\n"
+                                               "SELF\r\n"
+                                               "EMPTY.PL1\r\n"
+                                               "SELF.PL1\r\n");
 }
 
 TEST(Report, ReportNameThatIsADirectoryIsNotWritten) {
@@ -145,11 +139,12 @@ TEST(Report, CutReportNameIsNeverWrittenOverItsOwnSource) {
                                ">> PROG1                             is processing.--FOUND CALL\n"
                                " ANALIZE STEP.2\n"
                                " << complete.\n"
-                               ">>>>> Output File not Written :" + folder + "PROG1\n");
+                               ">>>>> Output File not Written :" +
+                               folder + "PROG1\n");
   EXPECT_EQ(result.exitStatus, 2);
   EXPECT_EQ(directory.Read(folder + "PROG1"), source);
-  EXPECT_EQ(directory.List(), (std::vector<std::string>{"abcdefghijklmnopqrstuvwxyz",
-                                                        folder + "PROG1"}));
+  EXPECT_EQ(directory.List(),
+            (std::vector<std::string>{"abcdefghijklmnopqrstuvwxyz", folder + "PROG1"}));
 }
 
 }  // namespace

@@ -60,21 +60,23 @@ TEST(SourceSet, GroupInAnotherDirectoryIsOpenedThere) {
   directory.Write("src/pay/PAYMAIN.PL1", "");
   directory.Write("src/pay/paysub.pl1", "");
   directory.Write("src/pay/PAYROLL.INC", "");
-  const ProgramResult result = RunKarvo(directory.Path(), {"src/pay/*.PL1", "/T"});
-  EXPECT_EQ(result.output, std::string(kBanner) +
-                               ">> PAYMAIN.PL1                       is processing. ANALIZE STEP.2\n"
-                               " << complete.\n"
-                               ">> paysub.pl1                        is processing. ANALIZE STEP.2\n"
-                               " << complete.\n"
-                               ">>>>> Output File Name :src/pay/" + TodayYymmdd() +
-                               ".XRF              \n");
+  std::string date;
+  const ProgramResult result = RunKarvoOnOneDay(directory.Path(), {"src/pay/*.PL1", "/T"}, &date);
+  EXPECT_EQ(result.output,
+            std::string(kBanner) +
+                ">> PAYMAIN.PL1                       is processing. ANALIZE STEP.2\n"
+                " << complete.\n"
+                ">> paysub.pl1                        is processing. ANALIZE STEP.2\n"
+                " << complete.\n"
+                ">>>>> Output File Name :src/pay/" +
+                date + ".XRF              \n");
   EXPECT_EQ(result.exitStatus, 0);
 }
 
 TEST(SourceSet, OnlyTheFirstTenFilesInNameOrderAreProcessed) {
   ScopedTempDir directory;
-  for (const char* name : {"M.PL1", "L.PL1", "K.PL1", "J.PL1", "I.PL1", "H.PL1", "G.PL1",
-                           "F.PL1", "E.PL1", "D.PL1", "C.PL1", "B.PL1"}) {
+  for (const char* name : {"M.PL1", "L.PL1", "K.PL1", "J.PL1", "I.PL1", "H.PL1", "G.PL1", "F.PL1",
+                           "E.PL1", "D.PL1", "C.PL1", "B.PL1"}) {
     directory.Write(name, "");
   }
   const ProgramResult result = RunKarvo(directory.Path(), {"?.PL1"});
@@ -92,12 +94,15 @@ TEST(SourceSet, NameLongerThan32IsReportedAndTheNextFileTaken) {
   ScopedTempDir directory;
   directory.Write("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.PL1", "");
   directory.Write("B.PL1", "");
-  const ProgramResult result = RunKarvo(directory.Path(), {"*.PL1"});
-  EXPECT_EQ(result.output,
-            std::string(kBanner) +
-                " >>> Terget File(ABCDEFGHIJKLMNOPQRSTUVWXYZ012345 ) is not OPEN (35)-\n"
-                ">> B.PL1                             is processing. ANALIZE STEP.2\n << complete.\n"
-                ">>>>> Output File Name :" + TodayYymmdd() + ".XRF                      \n");
+  std::string date;
+  const ProgramResult result = RunKarvoOnOneDay(directory.Path(), {"*.PL1"}, &date);
+  EXPECT_EQ(
+      result.output,
+      std::string(kBanner) +
+          " >>> Terget File(ABCDEFGHIJKLMNOPQRSTUVWXYZ012345 ) is not OPEN (35)-\n"
+          ">> B.PL1                             is processing. ANALIZE STEP.2\n << complete.\n"
+          ">>>>> Output File Name :" +
+          date + ".XRF                      \n");
   EXPECT_EQ(result.exitStatus, 2);
 }
 

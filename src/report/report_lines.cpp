@@ -25,8 +25,8 @@ char CallMark(std::uint32_t callCount) {
 
 // The entries of the source's run whose column has a cell in the rows.
 template <typename Visit>
-void ForEachShownCall(const SourceEntry& source, const RunTables& tables,
-                      std::uint16_t columnCount, Visit visit) {
+void ForEachShownCall(const SourceEntry& source, const RunTables& tables, std::uint16_t columnCount,
+                      Visit visit) {
   if (source.firstCall == 0) return;
   for (std::uint16_t i = source.firstCall; i <= source.lastCall; ++i) {
     const ExternalCall& call = tables.Call(i);
@@ -37,8 +37,7 @@ void ForEachShownCall(const SourceEntry& source, const RunTables& tables,
 }  // namespace
 
 void BuildSummaryLine(const Text<32>& reportFileName, const Text<6>& date,
-                      std::uint16_t sourceCount, std::uint16_t columnCount,
-                      ReportRecord& record) {
+                      std::uint16_t sourceCount, std::uint16_t columnCount, ReportRecord& record) {
   char counts[] = ",000,000";
   PutDigits(counts + 1, 3, sourceCount);
   PutDigits(counts + 5, 3, columnCount);
@@ -58,8 +57,8 @@ void BuildColumnHeader(const Resolution& resolution, ReportRecord& record) {
   }
 }
 
-void BuildMatrixRow(const SourceEntry& source, const RunTables& tables,
-                    std::uint16_t columnCount, ReportRecord& record) {
+void BuildMatrixRow(const SourceEntry& source, const RunTables& tables, std::uint16_t columnCount,
+                    ReportRecord& record) {
   record.Clear();
   Append(record, 0, source.stemName.View());
   auto cell = [&record](std::uint32_t column) {

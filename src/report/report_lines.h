@@ -18,16 +18,15 @@ using ReportRecord = Text<kReportRecordWidth>;
 /// The report's name, ",20" and the date yymmdd, the number of sources and
 /// the number of columns, each count as three digits.
 void BuildSummaryLine(const Text<32>& reportFileName, const Text<6>& date,
-                      std::uint16_t sourceCount, std::uint16_t columnCount,
-                      ReportRecord& record);
+                      std::uint16_t sourceCount, std::uint16_t columnCount, ReportRecord& record);
 
 /// "," and the name of each column, cut at the width of the record.
 void BuildColumnHeader(const Resolution& resolution, ReportRecord& record);
 
 /// The source's StemName, then per column "," and a mark: blank for no call,
 /// "1" to "9" for that many calls, "*" for more.
-void BuildMatrixRow(const SourceEntry& source, const RunTables& tables,
-                    std::uint16_t columnCount, ReportRecord& record);
+void BuildMatrixRow(const SourceEntry& source, const RunTables& tables, std::uint16_t columnCount,
+                    ReportRecord& record);
 
 /// The source's FullName, then per column "," and the five-digit line of the
 /// source's first call of the name, or five blanks; cut at the record's width.

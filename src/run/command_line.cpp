@@ -12,7 +12,8 @@ Text<128> JoinArguments(int argc, const char* const* argv) {
   }
   // The text starts at its first non-blank character.
   const std::size_t first = joined.find_first_not_of(' ');
-  return first == std::string::npos ? Text<128>() : Text<128>(std::string_view(joined).substr(first));
+  return first == std::string::npos ? Text<128>()
+                                    : Text<128>(std::string_view(joined).substr(first));
 }
 
 CommandLine ReadCommandLine(const Text<128>& commandText) {

@@ -9,8 +9,8 @@ void c_GETFNAME(System& system, const SearchPattern& pattern, const SearchMode& 
                 FoundName& found, char& status) {
   const bool start = mode[0] == '0';
   std::string_view name;
-  const SearchStep step = start ? system.StartSearch(pattern.data(), &name)
-                                : system.ContinueSearch(&name);
+  const SearchStep step =
+      start ? system.StartSearch(pattern.data(), &name) : system.ContinueSearch(&name);
   switch (step) {
     case SearchStep::kFound: {
       const std::size_t length = std::min(name.size(), found.size() - 1);

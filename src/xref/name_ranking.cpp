@@ -18,9 +18,8 @@ void RankExternalNames(RunTables& tables, Resolution& resolution) {
   resolution.distinctNameCount = 0;
   for (std::uint16_t i = 0; i < count; ++i) {
     ExternalCall& call = tables.Call(order[i]);
-    const bool newName =
-        resolution.distinctNameCount == 0 ||
-        call.extName != resolution.columnNames[resolution.distinctNameCount - 1];
+    const bool newName = resolution.distinctNameCount == 0 ||
+                         call.extName != resolution.columnNames[resolution.distinctNameCount - 1];
     if (newName) resolution.columnNames[resolution.distinctNameCount++] = call.extName;
     call.nameRank = resolution.distinctNameCount;
   }
