@@ -20,7 +20,9 @@ PosixSystem::~PosixSystem() {
   std::fflush(stdout);
 }
 
-void PosixSystem::Show(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+void PosixSystem::Show(std::string_view text) {
+  if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stdout);
+}
 
 void PosixSystem::ShowLine(std::string_view text) {
   Show(text);
