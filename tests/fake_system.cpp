@@ -66,6 +66,7 @@ ReadStep FakeSystem::ReadSource(char* buffer, std::size_t capacity, std::size_t*
 void FakeSystem::CloseSource() { source_ = nullptr; }
 
 bool FakeSystem::CreateReport(std::string_view path) {
+  ++reportsCreated;
   if (createFails) return false;
   reportPath_ = std::string(path);
   reportBytes_.clear();

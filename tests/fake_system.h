@@ -28,6 +28,7 @@ class FakeSystem final : public System {
   /// Set while a report is being written and not yet committed or discarded.
   bool temporaryReportOpen = false;
   std::set<std::string> sourcesOpened;
+  int reportsCreated = 0;
 
   void Show(std::string_view text) override;
   void ShowLine(std::string_view text) override;

@@ -24,12 +24,14 @@ void BuildSummaryLine(const Text<32>& reportFileName, const Text<6>& date,
 void BuildColumnHeader(const Resolution& resolution, ReportRecord& record);
 
 /// The source's StemName, then per column "," and a mark: blank for no call,
-/// "1" to "9" for that many calls, "*" for more.
+/// "1" to "9" for that many calls, "*" for more. columnCount is at most
+/// kMatrixColumnCapacity.
 void BuildMatrixRow(const SourceEntry& source, const RunTables& tables, std::uint16_t columnCount,
                     ReportRecord& record);
 
 /// The source's FullName, then per column "," and the five-digit line of the
 /// source's first call of the name, or five blanks; cut at the record's width.
+/// columnCount is at most kMatrixColumnCapacity.
 void BuildTagRow(const SourceEntry& source, const RunTables& tables, std::uint16_t columnCount,
                  ReportRecord& record);
 

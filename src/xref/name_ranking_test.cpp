@@ -36,7 +36,7 @@ TEST(RankExternalNames, RanksDenseInUnsignedByteOrderOfTheBlankPaddedNames) {
       {"blank padding below digits", {"AB", "ABC", "AB1"}, {1, 3, 2}, {"AB", "AB1", "ABC"}},
       {"one name many times", {"P", "P", "P", "Q"}, {1, 1, 1, 2}, {"P", "Q"}},
       {"same set, other order", {"Q", "P", "P", "P"}, {2, 1, 1, 1}, {"P", "Q"}},
-      {"byte above 0x7F", {"\x80" "A", "z", "Z"}, {3, 2, 1}, {"Z", "z", "\x80" "A"}},
+      {"byte above 0x7F", {"\200A", "z", "Z"}, {3, 2, 1}, {"Z", "z", "\200A"}},
       {"8 characters", {"ABCDEFGH", "ABCDEFG"}, {2, 1}, {"ABCDEFG", "ABCDEFGH"}},
   };
   for (const Case& c : cases) {

@@ -1,0 +1,132 @@
+#include "run/run_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "fake_system.h"
+
+namespace karvo {
+namespace {
+
+// The report name as the closing console line shows it: 32 characters.
+std::string Shown(const char* reportName) { return std::string(Text<32>(reportName).View()); }
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// PAY-X comes first in the directory, PAY first in the report.
+const std::map<std::string, std::string> kPaySources = {
+    {"PAY-X.PL1", " PAYX: PROC;\n CALL PRT;\n CALL PRT;\n END PAYX;\n"},
+    {"PAY.PL1",
+     " PAY: PROC;\n CALL PAYX;\n CALL PRT;\n CALL LOCAL;\n LOCAL: PROC;\n END;\n END;\n"},
+};
+
+const char* const kPayReport =
+    "PAY.XRF,20261222,002,002\r\n"
+    ",PAYX,PRT\r\n"
+    "PAY     ,1,1\r\n"
+    "PAY-X   , ,2\r\n"
+    "PAY.PL1        ,00002,00003\r\n"
+    "PAY-X.PL1      ,     ,00002\r\n";
+
+class RunDriver : public ::testing::Test {
+ protected:
+  int Run(const char* commandText) { return RunProgram(*run, Text<128>(commandText), system); }
+
+  std::unique_ptr<karvo::Run> run = std::make_unique<karvo::Run>();
+  FakeSystem system;
+};
+
+TEST_F(RunDriver, WritesTheReportOfTheSourcesInStemOrder) {
+  system.files = kPaySources;
+  EXPECT_EQ(Run("PAY*.PL1 /T"), 0);
+  EXPECT_EQ(system.files["PAY.XRF"], kPayReport);
+  EXPECT_EQ(system.files.size(), 3u);
+  EXPECT_TRUE(EndsWith(system.console, ">>>>> Output File Name :" + Shown("PAY.XRF") + "\n"))
+      << system.console;
+}
+
+TEST_F(RunDriver, ReportNamedByTheDateTakesTodayFromTheSystem) {
+  system.files = {{"A.PL1", " CALL X;\n"}};
+  system.today = Text<6>("270315");
+  EXPECT_EQ(Run("*.PL1"), 0);
+  EXPECT_EQ(system.files["270315.XRF"], "270315.XRF,20270315,001,001\r\n,X\r\nA       ,1\r\n");
+  EXPECT_EQ(system.files.size(), 2u);
+}
+
+TEST_F(RunDriver, HelpScreenWritesNothing) {
+  for (const char* command : {"", "/?"}) {
+    system.files = kPaySources;
+    EXPECT_EQ(Run(command), 0) << "command: " << command;
+    EXPECT_EQ(system.files, kPaySources) << "command: " << command;
+    EXPECT_NE(system.console.find("Command format : KARVO"), std::string::npos)
+        << "command: " << command;
+  }
+}
+
+TEST_F(RunDriver, GroupMatchingNoFileEndsTheRun) {
+  system.files = kPaySources;
+  EXPECT_EQ(Run("NONE*.PL1 /T"), 1);
+  EXPECT_TRUE(EndsWith(system.console, ">>>>> Tirget File not Found\n")) << system.console;
+  EXPECT_EQ(system.files, kPaySources);
+}
+
+TEST_F(RunDriver, ReportThatCannotBeWrittenIsShownAndFailsTheRun) {
+  struct Case {
+    const char* label;
+    bool createFails;
+    std::size_t writesBeforeFailure;
+    bool commitFails;
+  };
+  // A create that fails stands for a report directory that does not exist.
+  const Case cases[] = {
+      {"create fails", true, std::string::npos, false},
+      {"write fails", false, 5, false},
+      {"commit fails", false, std::string::npos, true},
+  };
+  for (const Case& c : cases) {
+    FakeSystem fake;
+    fake.files = kPaySources;
+    fake.createFails = c.createFails;
+    fake.writesBeforeFailure = c.writesBeforeFailure;
+    fake.commitFails = c.commitFails;
+    EXPECT_EQ(RunProgram(Text<128>("PAY*.PL1 /T"), fake), 2) << "case: " << c.label;
+    EXPECT_TRUE(EndsWith(fake.console, ">>>>> Output File not Written :" + Shown("PAY.XRF") + "\n"))
+        << "case: " << c.label << "\n"
+        << fake.console;
+    EXPECT_EQ(fake.files, kPaySources) << "case: " << c.label;
+  }
+}
+
+TEST_F(RunDriver, SourceThatDoesNotOpenFailsTheRunButTheReportIsWritten) {
+  system.files = kPaySources;
+  system.openFailures["PAY-X.PL1"] = "30";
+  EXPECT_EQ(Run("PAY*.PL1"), 2);
+  EXPECT_EQ(system.files["PAY.XRF"],
+            "PAY.XRF,20261222,001,002\r\n"
+            ",PAYX,PRT\r\n"
+            "PAY     ,1,1\r\n");
+  EXPECT_TRUE(EndsWith(system.console, ">>>>> Output File Name :" + Shown("PAY.XRF") + "\n"))
+      << system.console;
+}
+
+TEST_F(RunDriver, MoreNamesThanColumnsFailTheRunButTheReportIsWritten) {
+  // Three sources of 167 names each: 501 names for 500 columns.
+  for (int s = 0; s < 3; ++s) {
+    std::string source;
+    for (int n = 1; n <= 167; ++n) source += " CALL N" + std::to_string(1000 + 167 * s + n) + ";\n";
+    system.files["W" + std::to_string(s) + ".PL1"] = source;
+  }
+  EXPECT_EQ(Run("W*.PL1"), 2);
+  EXPECT_EQ(system.files["W.XRF"].substr(0, 24), "W.XRF,20261222,003,501\r\n");
+  EXPECT_NE(system.console.find(">>>>> Matrix Column Overflow\n"), std::string::npos);
+  EXPECT_TRUE(EndsWith(system.console, ">>>>> Output File Name :" + Shown("W.XRF") + "\n"))
+      << system.console;
+}
+
+}  // namespace
+}  // namespace karvo
