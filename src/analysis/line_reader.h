@@ -36,7 +36,7 @@ class LineReader {
   bool ReadRecord(System& system);
   bool Refill(System& system);
 
-  std::array<char, 64 * 1024> buffer_;
+  std::array<char, std::size_t{64} * 1024> buffer_;
   std::size_t position_ = 0;
   std::size_t length_ = 0;
   bool streamEnded_ = false;
