@@ -38,18 +38,6 @@ bool LineReader::ReadRecord(System& system) {
     // A last line without line end still counts; one cut short by a failed read does not.
     if (position_ == length_ && !Refill(system)) return column > 0 && !readFailed_;
     const char c = buffer_[position_];
-    if (!IsControl(c)) {
-      if (column == kLineWidth) return true;  // the rest of the line is the next record
-      // Ordinary characters are copied as one run, up to the end of the
-      // record or of the buffer: a third of the instructions of a byte-by-byte copy.
-      const std::size_t room = std::min(length_ - position_, kLineWidth - column);
-      std::size_t run = 1;
-      while (run < room && !IsControl(buffer_[position_ + run])) ++run;
-      std::copy_n(buffer_.data() + position_, run, line_.Data() + column);
-      column += run;
-      position_ += run;
-      continue;
-    }
     if (c == '\n') {
       ++position_;
       return true;
@@ -62,13 +50,21 @@ bool LineReader::ReadRecord(System& system) {
       streamEnded_ = true;
       return column > 0;
     }
-    if (column == kLineWidth) return true;
-    ++position_;
+    if (column == kLineWidth) return true;  // the rest of the line is the next record
     if (c == '\t') {
+      ++position_;
       column = (column / kTabStop + 1) * kTabStop;  // the record is blank there already
-    } else {
-      line_[column++] = c;
+      continue;
     }
+    // The character is stored, and the ordinary characters behind it with it, as
+    // one run up to the end of the record or of the buffer: a third of the
+    // instructions of a byte-by-byte copy.
+    const std::size_t room = std::min(length_ - position_, kLineWidth - column);
+    std::size_t run = 1;
+    while (run < room && !IsControl(buffer_[position_ + run])) ++run;
+    std::copy_n(buffer_.data() + position_, run, line_.Data() + column);
+    column += run;
+    position_ += run;
   }
 }
 

@@ -50,7 +50,7 @@ void CutWords(const Text<kLineWidth>& line, WordSlots& words) {
     }
   }
   CloseUp(tokens);
-  const bool commentLine = Text<32>(tokens[0]) == "\\COMMENT";
+  const bool commentLine = tokens[0].substr(0, Text<32>::kWidth) == "\\COMMENT";
   for (std::size_t i = 0; i < kWordSlots; ++i) words[i].Assign(commentLine ? "" : tokens[i]);
 }
 

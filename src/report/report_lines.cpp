@@ -6,11 +6,24 @@
 namespace karvo {
 namespace {
 
-constexpr std::size_t kMatrixLabelWidth = 8;
-constexpr std::size_t kMatrixCellWidth = 2;
-constexpr std::size_t kTagLabelWidth = 15;
-constexpr std::size_t kTagCellWidth = 6;
 constexpr std::size_t kLineDigits = 5;
+
+// A row of the matrix or TAG jump part: a label, then one cell per column,
+// each beginning with ",".
+struct RowLayout {
+  std::size_t labelWidth;
+  std::size_t cellWidth;
+
+  char* Cell(char* row, std::uint32_t column) const {
+    return row + labelWidth + cellWidth * (column - 1);
+  }
+  void PutCommas(char* row, std::uint16_t columnCount) const {
+    for (std::uint16_t c = 1; c <= columnCount; ++c) Cell(row, c)[0] = ',';
+  }
+};
+
+constexpr RowLayout kMatrixRow{8, 2};
+constexpr RowLayout kTagRow{15, 1 + kLineDigits};
 
 /// Appends text at position, as far as the record has room.
 std::size_t Append(ReportRecord& record, std::size_t position, std::string_view text) {
@@ -61,26 +74,20 @@ void BuildMatrixRow(const SourceEntry& source, const RunTables& tables, std::uin
                     ReportRecord& record) {
   record.Clear();
   Append(record, 0, source.stemName.View());
-  auto cell = [&record](std::uint32_t column) {
-    return record.Data() + kMatrixLabelWidth + kMatrixCellWidth * (column - 1);
-  };
-  for (std::uint16_t c = 1; c <= columnCount; ++c) cell(c)[0] = ',';
+  kMatrixRow.PutCommas(record.Data(), columnCount);
   ForEachShownCall(source, tables, columnCount, [&](const ExternalCall& call) {
-    cell(call.nameRank)[1] = CallMark(call.callCount);
+    kMatrixRow.Cell(record.Data(), call.nameRank)[1] = CallMark(call.callCount);
   });
 }
 
 void BuildTagRow(const SourceEntry& source, const RunTables& tables, std::uint16_t columnCount,
                  ReportRecord& record) {
   // Cells past the record's width are cut, so the row is laid out whole first.
-  Text<kTagLabelWidth + kTagCellWidth * kMatrixColumnCapacity> row;
-  std::copy_n(source.fullName.View().data(), kTagLabelWidth, row.Data());
-  auto cell = [&row](std::uint32_t column) {
-    return row.Data() + kTagLabelWidth + kTagCellWidth * (column - 1);
-  };
-  for (std::uint16_t c = 1; c <= columnCount; ++c) cell(c)[0] = ',';
+  Text<kTagRow.labelWidth + kTagRow.cellWidth * kMatrixColumnCapacity> row;
+  std::copy_n(source.fullName.View().data(), kTagRow.labelWidth, row.Data());
+  kTagRow.PutCommas(row.Data(), columnCount);
   ForEachShownCall(source, tables, columnCount, [&](const ExternalCall& call) {
-    PutDigits(cell(call.nameRank) + 1, kLineDigits, call.firstLine);
+    PutDigits(kTagRow.Cell(row.Data(), call.nameRank) + 1, kLineDigits, call.firstLine);
   });
   record.Assign(row.View());
 }
