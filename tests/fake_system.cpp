@@ -39,7 +39,7 @@ SearchStep FakeSystem::FindFrom(std::map<std::string, std::string>::const_iterat
   return SearchStep::kNoMore;
 }
 
-FileStatus FakeSystem::OpenSource(std::string_view path) {
+FileStatus FakeSystem::OpenSource(std::size_t slot, std::string_view path) {
   const std::string name(path);
   if (const auto failure = openFailures.find(name); failure != openFailures.end()) {
     return FileStatus(failure->second);
@@ -47,23 +47,25 @@ FileStatus FakeSystem::OpenSource(std::string_view path) {
   const auto file = files.find(name);
   if (file == files.end()) return FileStatus("35");
   sourcesOpened.insert(name);
-  source_ = &file->second;
-  sourcePosition_ = 0;
+  sources_[slot] = {&file->second, 0};
   return FileStatus("00");
 }
 
-ReadStep FakeSystem::ReadSource(char* buffer, std::size_t capacity, std::size_t* length) {
-  if (sourcePosition_ >= readFailsAfter) return ReadStep::kFailed;
-  if (sourcePosition_ == source_->size()) return ReadStep::kEnd;
-  std::size_t take = std::min({capacity, readChunk, source_->size() - sourcePosition_});
-  if (readFailsAfter != std::string::npos) take = std::min(take, readFailsAfter - sourcePosition_);
-  std::copy_n(source_->data() + sourcePosition_, take, buffer);
-  sourcePosition_ += take;
+ReadStep FakeSystem::ReadSource(std::size_t slot, char* buffer, std::size_t capacity,
+                                std::size_t* length) {
+  OpenSourceFile& source = sources_[slot];
+  const std::size_t size = source.bytes->size();
+  if (source.position >= readFailsAfter) return ReadStep::kFailed;
+  if (source.position == size) return ReadStep::kEnd;
+  std::size_t take = std::min({capacity, readChunk, size - source.position});
+  if (readFailsAfter != std::string::npos) take = std::min(take, readFailsAfter - source.position);
+  std::copy_n(source.bytes->data() + source.position, take, buffer);
+  source.position += take;
   *length = take;
   return ReadStep::kData;
 }
 
-void FakeSystem::CloseSource() { source_ = nullptr; }
+void FakeSystem::CloseSource(std::size_t slot) { sources_[slot] = {}; }
 
 bool FakeSystem::CreateReport(std::string_view path) {
   ++reportsCreated;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <map>
 #include <set>
@@ -11,10 +12,13 @@ namespace karvo {
 
 /// An in-memory system: a console that records, a fixed date, a directory
 /// tree of files held as path and bytes, and a report that can be made to fail.
+/// Sources are read one after the other unless concurrentSources says more;
+/// the settings must not change while a run reads.
 class FakeSystem final : public System {
  public:
   std::string console;
   Text<6> today{"261222"};
+  std::size_t concurrentSources = 1;
   std::map<std::string, std::string> files;
   /// Paths whose open fails, with the status the open gives.
   std::map<std::string, std::string> openFailures;
@@ -33,11 +37,13 @@ class FakeSystem final : public System {
   void Show(std::string_view text) override;
   void ShowLine(std::string_view text) override;
   Text<6> Today() override { return today; }
+  std::size_t ConcurrentSources() override { return concurrentSources; }
   SearchStep StartSearch(std::string_view pattern, std::string_view* found) override;
   SearchStep ContinueSearch(std::string_view* found) override;
-  FileStatus OpenSource(std::string_view path) override;
-  ReadStep ReadSource(char* buffer, std::size_t capacity, std::size_t* length) override;
-  void CloseSource() override;
+  FileStatus OpenSource(std::size_t slot, std::string_view path) override;
+  ReadStep ReadSource(std::size_t slot, char* buffer, std::size_t capacity,
+                      std::size_t* length) override;
+  void CloseSource(std::size_t slot) override;
   bool CreateReport(std::string_view path) override;
   bool WriteReport(std::string_view bytes) override;
   bool CommitReport() override;
@@ -50,8 +56,11 @@ class FakeSystem final : public System {
   std::string searchDirectory_;
   std::string searchPattern_;
   std::string lastFound_;
-  const std::string* source_ = nullptr;
-  std::size_t sourcePosition_ = 0;
+  struct OpenSourceFile {
+    const std::string* bytes = nullptr;
+    std::size_t position = 0;
+  };
+  std::array<OpenSourceFile, kSourceSlots> sources_{};
   std::string reportPath_;
   std::string reportBytes_;
 };

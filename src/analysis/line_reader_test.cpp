@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,25 +21,31 @@ struct ReadOutcome {
   bool readFailed = false;
 };
 
+// The line without the blanks behind its last character.
+std::string Trimmed(std::string_view line) {
+  return std::string(line.substr(0, line.find_last_not_of(' ') + 1));
+}
+
 // Opens path on the fake system and reads it to its end.
 ReadOutcome ReadAll(FakeSystem& system, LineReader& reader, const std::string& path) {
-  EXPECT_EQ(system.OpenSource(path), "00");
+  EXPECT_EQ(system.OpenSource(0, path), "00");
   ReadOutcome outcome;
-  reader.Start();
+  reader.Start(0);
   while (reader.ReadSourceLine(system)) {
-    outcome.lines.emplace_back(reader.LineNumber(), std::string(reader.Line().Trimmed()));
+    outcome.lines.emplace_back(reader.LineNumber(), Trimmed(reader.Line()));
   }
   outcome.endLineNumber = reader.LineNumber();
   outcome.readFailed = reader.ReadFailed();
   return outcome;
 }
 
-ReadOutcome ReadBytes(const std::string& bytes, std::size_t chunk) {
+ReadOutcome ReadBytes(const std::string& bytes, std::size_t chunk,
+                      LineReader::Records records = LineReader::Records::kInPlaceWherePlain) {
   FakeSystem system;
   system.files["S.PLI"] = bytes;
   system.readChunk = chunk;
-  LineReader reader;
-  return ReadAll(system, reader, "S.PLI");
+  const auto reader = std::make_unique<LineReader>(records);
+  return ReadAll(system, *reader, "S.PLI");
 }
 
 const std::string k80(80, 'A');
@@ -168,6 +175,74 @@ TEST(LineReader, StartBeginsTheNextSourceAfresh) {
   const ReadOutcome afterFailure = ReadAll(system, reader, "C.PLI");
   EXPECT_EQ(afterFailure.lines, (Lines{{1, "C1"}, {2, "C2"}}));
   EXPECT_FALSE(afterFailure.readFailed);
+}
+
+}  // namespace
+}  // namespace karvo
+
+namespace karvo {
+namespace {
+
+// The in-place path against the assembled one, which puts every record
+// together column by column.
+void ExpectBothPathsAgree(const std::string& bytes, const std::string& context) {
+  for (const std::size_t chunk : {std::size_t{1}, std::size_t{7}, std::size_t{80}, std::size_t{81},
+                                  std::size_t{4096}, std::size_t{1} << 20}) {
+    const ReadOutcome inPlace = ReadBytes(bytes, chunk);
+    const ReadOutcome assembled = ReadBytes(bytes, chunk, LineReader::Records::kAlwaysAssembled);
+    EXPECT_EQ(inPlace.lines, assembled.lines) << context << ", chunk " << chunk;
+    EXPECT_EQ(inPlace.endLineNumber, assembled.endLineNumber) << context << ", chunk " << chunk;
+  }
+}
+
+TEST(LineReader, InPlaceRecordsAreTheAssembledOnes) {
+  const std::string k81 = std::string(81, 'B');
+  const std::string cases[] = {
+      std::string(76, 'A') + "\tX\n" + std::string(79, 'A') + "\tY\n\tZ\n",
+      k80 + "\n" + k81 + "\n" + k80 + "\r\n" + k81 + "\r\n" + k80,
+      k80 + "\r" + k80 + "\rA\n" + k80 + "\t\n",
+      "AB\x1A"
+      "CD\n" +
+          k80 + "\x1A\n",
+      k80 + "*NOT A COMMENT LINE\n*COMMENT\n" + k80 + k80 + "*\n",
+      std::string("A\0B\n\001\n", 7),
+      "\n\n\r\n\r\r\n",
+  };
+  for (const LineCase& c : kLineCases) ExpectBothPathsAgree(c.bytes, c.name);
+  for (const std::string& bytes : cases) ExpectBothPathsAgree(bytes, "\"" + bytes + "\"");
+}
+
+// Line ends, TABs, CRs and Ctrl-Z at every place around the buffer's edge:
+// a CR LF split by a refill, a record that a refill cuts anywhere.
+TEST(LineReader, InPlaceRecordsAreTheAssembledOnesAcrossTheBufferEdge) {
+  const std::size_t edge = std::size_t{64} * 1024;
+  for (const std::string tail : {"\r\nX\n", "\nX\n", "\tX\n", "X\x1AY\n", "\rX\n"}) {
+    for (std::size_t before = edge - 90; before <= edge + 2; ++before) {
+      std::string bytes;
+      while (bytes.size() + 41 <= before) bytes += std::string(40, 'L') + "\n";
+      bytes += std::string(before - bytes.size(), 'M') + tail + " CALL END;\n";
+      const ReadOutcome inPlace = ReadBytes(bytes, edge);
+      const ReadOutcome assembled = ReadBytes(bytes, edge, LineReader::Records::kAlwaysAssembled);
+      ASSERT_EQ(inPlace.lines, assembled.lines) << "before " << before;
+      ASSERT_EQ(inPlace.endLineNumber, assembled.endLineNumber) << "before " << before;
+    }
+  }
+}
+
+TEST(LineReader, InPlaceRecordsAreTheAssembledOnesOnRandomSources) {
+  const char alphabet[] = "AAAAAAAAAAAAAAAAAAAA     *\n\n\n\r\t\x1A";
+  std::uint32_t state = 7;
+  for (int round = 0; round < 300; ++round) {
+    std::string bytes(static_cast<std::size_t>(round * 7), ' ');
+    for (char& c : bytes) {
+      state = state * 1103515245U + 12345U;
+      c = alphabet[(state >> 16) % (sizeof alphabet - 1)];
+      // Ctrl-Z ends a file early: keep it rare.
+      if (c == '\x1A' && (state >> 8) % 8 != 0) c = 'Z';
+    }
+    ExpectBothPathsAgree(bytes, "round " + std::to_string(round));
+    if (HasFailure()) return;
+  }
 }
 
 }  // namespace

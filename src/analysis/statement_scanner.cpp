@@ -2,9 +2,13 @@
 
 #include <string_view>
 
+#include "analysis/word_cutter.h"
+
 namespace karvo {
 namespace {
 
+constexpr std::string_view kProcKeyword = "PROC";
+constexpr std::string_view kCallKeyword = "CALL";
 constexpr std::string_view kFoundProc = "--FOUND PROC";
 constexpr std::string_view kFoundCall = "--FOUND CALL";
 constexpr std::string_view kAnalizeStep2 = " ANALIZE STEP.2";
@@ -13,37 +17,62 @@ constexpr std::string_view kReadError = " >>> Read Error: the rest of the file i
 
 bool IsQuote(char c) { return c == '"' || c == '\''; }
 
-// First pass: records declarations and calls. A full list drops the excess
-// and says so once, right after the first line that did not fit.
-void RecordStatements(SourceAnalysis& analysis, System& system, AnalysisResult& result) {
-  LineReader& reader = analysis.reader;
-  WordSlots& words = analysis.words;
-  bool overflowShown = false;
-  while (reader.ReadSourceLine(system)) {
-    CutWords(reader.Line(), words);
-    bool recorded = true;
-    if (words[1] == "PROC") {
-      system.ShowLine(kFoundProc);
-      recorded = AddProcedure(analysis.lists, DeclaredName(words[0]));
-    } else if (words[0] == "CALL") {
-      system.ShowLine(kFoundCall);
-      recorded = AddCall(analysis.lists, words[1], reader.LineNumber());
-    }
-    if (!recorded && !overflowShown) {
-      system.ShowLine(kInternalTableOverflow);
-      overflowShown = true;
-      result.errorSeen = true;
-    }
+}  // namespace
+
+bool ShownEvents::Tell(PassEvent event) {
+  switch (event) {
+    case PassEvent::kFoundProc:
+      system_.ShowLine(kFoundProc);
+      break;
+    case PassEvent::kFoundCall:
+      system_.ShowLine(kFoundCall);
+      break;
+    case PassEvent::kListOverflow:
+      system_.ShowLine(kInternalTableOverflow);
+      errorShown_ = true;
+      break;
+    case PassEvent::kReadError:
+      system_.ShowLine(kReadError);
+      errorShown_ = true;
+      break;
   }
-  if (reader.ReadFailed()) {
-    system.ShowLine(kReadError);
-    result.errorSeen = true;
-  }
+  return true;
 }
 
-// Second pass: enters the external calls, until the table is full.
-void EnterExternalCalls(SourceAnalysis& analysis, RunTables& tables, std::uint16_t source,
-                        System& system, AnalysisResult& result) {
+// A full list drops the excess and says so once, right after the first line
+// that did not fit.
+void RecordStatements(SourceAnalysis& analysis, std::size_t slot, System& system,
+                      PassEvents& events) {
+  ClearSourceLists(analysis.lists);
+  LineReader& reader = analysis.reader;
+  reader.Start(slot);
+  bool overflowTold = false;
+  // Most lines hold neither keyword: they need no cut.
+  while (reader.ReadCandidateLine(system)) {
+    const FirstWords words = CutFirstWords(reader.Line());
+    bool recorded = true;
+    bool wanted = true;
+    if (words.w2 == kProcKeyword) {
+      wanted = events.Tell(PassEvent::kFoundProc);
+      recorded = AddProcedure(analysis.lists, DeclaredName(Text<32>(words.w1)));
+    } else if (words.w1 == kCallKeyword) {
+      wanted = events.Tell(PassEvent::kFoundCall);
+      recorded = AddCall(analysis.lists, Text<32>(words.w2), reader.LineNumber());
+    }
+    if (!recorded && !overflowTold) {
+      wanted = events.Tell(PassEvent::kListOverflow);
+      overflowTold = true;
+    }
+    if (!wanted) return;
+  }
+  if (reader.ReadFailed()) events.Tell(PassEvent::kReadError);
+}
+
+// Enters the external calls, until the table is full.
+AnalysisResult EnterExternalCalls(SourceAnalysis& analysis, RunTables& tables, std::uint16_t source,
+                                  System& system) {
+  AnalysisResult result;
+  system.ShowLine(kAnalizeStep2);
   SourceLists& lists = analysis.lists;
   for (std::uint16_t i = 0; i < lists.callListCount && !lists.tableOverflow; ++i) {
     const CallEntry& call = lists.callList[i];
@@ -58,9 +87,9 @@ void EnterExternalCalls(SourceAnalysis& analysis, RunTables& tables, std::uint16
       result.errorSeen = true;
     }
   }
+  CloseSourceRun(tables, source);
+  return result;
 }
-
-}  // namespace
 
 Text<32> RemoveQuotes(const Text<32>& calleeName) {
   const std::string_view name = calleeName.View();
@@ -75,18 +104,6 @@ Text<32> DeclaredName(const Text<32>& word) {
   const std::string_view name = word.Trimmed();
   if (!name.empty() && name.back() == ':') return Text<32>(name.substr(0, name.size() - 1));
   return word;
-}
-
-AnalysisResult AnalyseSource(SourceAnalysis& analysis, RunTables& tables, std::uint16_t source,
-                             System& system) {
-  AnalysisResult result;
-  ClearSourceLists(analysis.lists);
-  analysis.reader.Start();
-  RecordStatements(analysis, system, result);
-  system.ShowLine(kAnalizeStep2);
-  EnterExternalCalls(analysis, tables, source, system, result);
-  CloseSourceRun(tables, source);
-  return result;
 }
 
 }  // namespace karvo

@@ -57,10 +57,15 @@ class AnalyseSourceTest : public ::testing::Test {
     system.console.clear();
   }
 
+  // Both passes over bytes, as the source loop runs them on one thread.
   AnalysisResult Analyse(const std::string& bytes, std::uint16_t source = 1) {
     system.files["S.PLI"] = bytes;
-    EXPECT_EQ(system.OpenSource("S.PLI"), "00");
-    return AnalyseSource(analysis, tables, source, system);
+    EXPECT_EQ(system.OpenSource(0, "S.PLI"), "00");
+    ShownEvents shown(system);
+    RecordStatements(analysis, 0, system, shown);
+    AnalysisResult result = EnterExternalCalls(analysis, tables, source, system);
+    result.errorSeen = result.errorSeen || shown.ErrorShown();
+    return result;
   }
 
   // ExternalCallTable from entry `from` on holds entries and nothing behind them.

@@ -1,15 +1,34 @@
 #include "analysis/word_cutter.h"
 
 #include <algorithm>
-#include <string_view>
 
 namespace karvo {
 namespace {
 
 constexpr std::size_t kScannedColumns = 72;
 constexpr std::size_t kWordSlots = 6;
+constexpr std::size_t kWordWidth = Text<32>::kWidth;
+constexpr std::string_view kCommentWord = "\\COMMENT";
 
 bool EndsTokenAlone(char c) { return c == '.' || c == ';' || c == '('; }
+
+// The token that starts at column c, which moves past the token and its
+// delimiter (a blank with the blanks after it, or one ".", ";" or "(").
+std::string_view NextToken(std::string_view columns, std::size_t& c) {
+  const std::size_t start = c;
+  std::size_t length = 0;
+  while (c < columns.size()) {
+    const char ch = columns[c];
+    if (ch == ' ') {
+      while (c < columns.size() && columns[c] == ' ') ++c;
+      break;
+    }
+    ++c;
+    if (EndsTokenAlone(ch)) break;
+    ++length;
+  }
+  return columns.substr(start, length);
+}
 
 // Tokens hold no blanks, so a slot is blank exactly when its token is empty.
 // Closing up moves the non-empty tokens to the front, keeping their order.
@@ -32,26 +51,48 @@ void CutWords(const Text<kLineWidth>& line, WordSlots& words) {
   std::size_t c = 0;
   std::size_t tokenNumber = 0;
   while (c < columns.size()) {
-    const std::size_t start = c;
-    std::size_t length = 0;
-    while (c < columns.size()) {
-      const char ch = columns[c];
-      if (ch == ' ') {
-        while (c < columns.size() && columns[c] == ' ') ++c;
-        break;
-      }
-      ++c;
-      if (EndsTokenAlone(ch)) break;
-      ++length;
-    }
+    const std::string_view token = NextToken(columns, c);
     ++tokenNumber;
-    if (tokenNumber >= 2) {
-      tokens[std::min(tokenNumber - 2, kWordSlots - 1)] = columns.substr(start, length);
-    }
+    if (tokenNumber >= 2) tokens[std::min(tokenNumber - 2, kWordSlots - 1)] = token;
   }
   CloseUp(tokens);
-  const bool commentLine = tokens[0].substr(0, Text<32>::kWidth) == "\\COMMENT";
+  const bool commentLine = tokens[0].substr(0, kWordWidth) == kCommentWord;
   for (std::size_t i = 0; i < kWordSlots; ++i) words[i].Assign(commentLine ? "" : tokens[i]);
+}
+
+// After closing up, W1 and W2 are the first two non-empty tokens among tokens
+// 2 to 6 and, behind them, the last token of the line when there are seven or
+// more. Two non-empty ones among tokens 2 to 6 settle it, so on nearly every
+// line the cut ends after three tokens; it goes on to the last token only
+// when four of tokens 2 to 6 are empty.
+FirstWords CutFirstWords(std::string_view line) {
+  const std::string_view columns = line.substr(0, kScannedColumns);
+  std::array<std::string_view, 2> words{};
+  std::size_t wordsFound = 0;
+  std::string_view lastToken;
+  std::size_t c = 0;
+  std::size_t tokenNumber = 0;
+  while (c < columns.size() && wordsFound < 2) {
+    const std::string_view token = NextToken(columns, c);
+    ++tokenNumber;
+    if (tokenNumber == 1) continue;
+    if (tokenNumber <= kWordSlots) {
+      if (!token.empty()) words[wordsFound++] = token;
+    } else {
+      lastToken = token;
+    }
+  }
+  // Behind a record that ends on ".", ";" or "(" before column 72 the blank
+  // columns make one more token, an empty one.
+  const bool blankTokenBehind =
+      columns.size() < kScannedColumns && !columns.empty() && EndsTokenAlone(columns.back());
+  if (wordsFound < 2 && blankTokenBehind && ++tokenNumber > kWordSlots) lastToken = {};
+  if (wordsFound < 2 && tokenNumber > kWordSlots && !lastToken.empty()) {
+    words[wordsFound++] = lastToken;
+  }
+  const FirstWords first{words[0].substr(0, kWordWidth), words[1].substr(0, kWordWidth)};
+  if (first.w1 == kCommentWord) return {};
+  return first;
 }
 
 }  // namespace karvo

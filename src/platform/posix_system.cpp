@@ -5,28 +5,56 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <thread>
 
 #include "platform/search_path.h"
 #include "platform/wildcard.h"
 
 namespace karvo {
 
+namespace {
+
+// Set by the build: 1 has the sources read one after the other.
+constexpr bool kSingleThreadBuild = KARVO_SINGLE_THREAD;
+
+}  // namespace
+
+PosixSystem::PosixSystem() { sourceFds_.fill(-1); }
+
 PosixSystem::~PosixSystem() {
-  CloseSource();
+  for (std::size_t slot = 0; slot < kSourceSlots; ++slot) CloseSource(slot);
   DiscardReport();
-  std::fflush(stdout);
+  FlushConsole();
 }
 
 void PosixSystem::Show(std::string_view text) {
-  if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stdout);
+  while (!text.empty()) {
+    if (consoleLength_ == console_.size()) FlushConsole();
+    const std::size_t room = std::min(text.size(), console_.size() - consoleLength_);
+    std::memcpy(console_.data() + consoleLength_, text.data(), room);
+    consoleLength_ += room;
+    text.remove_prefix(room);
+  }
 }
 
 void PosixSystem::ShowLine(std::string_view text) {
   Show(text);
-  std::fputc('\n', stdout);
+  Show("\n");
+}
+
+void PosixSystem::FlushConsole() {
+  std::string_view pending(console_.data(), consoleLength_);
+  consoleLength_ = 0;
+  while (!pending.empty()) {
+    const ssize_t written = write(STDOUT_FILENO, pending.data(), pending.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    pending.remove_prefix(static_cast<std::size_t>(written));
+  }
 }
 
 Text<6> PosixSystem::Today() {
@@ -91,8 +119,13 @@ bool PosixSystem::IsRegularFile(const std::string& name) const {
   return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-FileStatus PosixSystem::OpenSource(std::string_view path) {
-  CloseSource();
+std::size_t PosixSystem::ConcurrentSources() {
+  if (kSingleThreadBuild || std::thread::hardware_concurrency() <= 1) return 1;
+  return kSourceSlots;
+}
+
+FileStatus PosixSystem::OpenSource(std::size_t slot, std::string_view path) {
+  CloseSource(slot);
   const std::string name(path);
   // Without blocking, so that a FIFO or device named like a source cannot hang the run.
   const int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -106,13 +139,14 @@ FileStatus PosixSystem::OpenSource(std::string_view path) {
     close(fd);
     return FileStatus("30");
   }
-  sourceFd_ = fd;
+  sourceFds_[slot] = fd;
   return FileStatus("00");
 }
 
-ReadStep PosixSystem::ReadSource(char* buffer, std::size_t capacity, std::size_t* length) {
+ReadStep PosixSystem::ReadSource(std::size_t slot, char* buffer, std::size_t capacity,
+                                 std::size_t* length) {
   for (;;) {
-    const ssize_t got = read(sourceFd_, buffer, capacity);
+    const ssize_t got = read(sourceFds_[slot], buffer, capacity);
     if (got > 0) {
       *length = static_cast<std::size_t>(got);
       return ReadStep::kData;
@@ -122,9 +156,9 @@ ReadStep PosixSystem::ReadSource(char* buffer, std::size_t capacity, std::size_t
   }
 }
 
-void PosixSystem::CloseSource() {
-  if (sourceFd_ >= 0) close(sourceFd_);
-  sourceFd_ = -1;
+void PosixSystem::CloseSource(std::size_t slot) {
+  if (sourceFds_[slot] >= 0) close(sourceFds_[slot]);
+  sourceFds_[slot] = -1;
 }
 
 bool PosixSystem::CreateReport(std::string_view path) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string>
 
 #include "platform/system.h"
@@ -10,7 +12,7 @@ namespace karvo {
 /// the directory named by a search pattern and its regular files.
 class PosixSystem final : public System {
  public:
-  PosixSystem() = default;
+  PosixSystem();
   PosixSystem(const PosixSystem&) = delete;
   PosixSystem& operator=(const PosixSystem&) = delete;
   ~PosixSystem() override;
@@ -18,13 +20,15 @@ class PosixSystem final : public System {
   void Show(std::string_view text) override;
   void ShowLine(std::string_view text) override;
   Text<6> Today() override;
+  std::size_t ConcurrentSources() override;
 
   SearchStep StartSearch(std::string_view pattern, std::string_view* found) override;
   SearchStep ContinueSearch(std::string_view* found) override;
 
-  FileStatus OpenSource(std::string_view path) override;
-  ReadStep ReadSource(char* buffer, std::size_t capacity, std::size_t* length) override;
-  void CloseSource() override;
+  FileStatus OpenSource(std::size_t slot, std::string_view path) override;
+  ReadStep ReadSource(std::size_t slot, char* buffer, std::size_t capacity,
+                      std::size_t* length) override;
+  void CloseSource(std::size_t slot) override;
 
   bool CreateReport(std::string_view path) override;
   bool WriteReport(std::string_view bytes) override;
@@ -32,13 +36,18 @@ class PosixSystem final : public System {
   void DiscardReport() override;
 
  private:
+  void FlushConsole();
   SearchStep FindNextMatch(std::string_view* found);
   bool IsRegularFile(const std::string& name) const;
 
   std::string searchDirectory_;
   std::string searchPattern_;
   std::string lastFound_;
-  int sourceFd_ = -1;
+  // The console is buffered here rather than by stdio: a large source shows
+  // millions of short lines, and each stdio call takes a lock.
+  std::array<char, std::size_t{64} * 1024> console_;
+  std::size_t consoleLength_ = 0;
+  std::array<int, kSourceSlots> sourceFds_;
   int reportFd_ = -1;
   std::string reportPath_;
   std::string reportTemporary_;

@@ -132,7 +132,7 @@ TEST(PosixSource, OpenGivesAStatusForWhatCannotBeRead) {
   const Case cases[] = {{"MISSING.PL1", "35"}, {"DIR.PL1", "30"}, {"FIFO.PL1", "30"}};
   PosixSystem system;
   for (const Case& c : cases) {
-    EXPECT_EQ(system.OpenSource(dir / c.name).View(), c.status) << "case: " << c.name;
+    EXPECT_EQ(system.OpenSource(0, dir / c.name).View(), c.status) << "case: " << c.name;
   }
 }
 
@@ -143,7 +143,7 @@ TEST(PosixSource, UnreadableFileIs37) {
   dir.Write("LOCKED.PL1", "X");
   fs::permissions(dir / "LOCKED.PL1", fs::perms::none);
   PosixSystem system;
-  EXPECT_EQ(system.OpenSource(dir / "LOCKED.PL1").View(), "37");
+  EXPECT_EQ(system.OpenSource(0, dir / "LOCKED.PL1").View(), "37");
 }
 
 TEST(PosixSource, ReadsTheBytesThenTheEnd) {
@@ -153,17 +153,17 @@ TEST(PosixSource, ReadsTheBytesThenTheEnd) {
   dir.Write("PROG.PL1", bytes);
   PosixSystem system;
 
-  ASSERT_EQ(system.OpenSource(dir / "PROG.PL1").View(), "00");
+  ASSERT_EQ(system.OpenSource(0, dir / "PROG.PL1").View(), "00");
   std::string got;
   char buffer[4];
   std::size_t length = 0;
   ReadStep step;
-  while ((step = system.ReadSource(buffer, sizeof buffer, &length)) == ReadStep::kData) {
+  while ((step = system.ReadSource(0, buffer, sizeof buffer, &length)) == ReadStep::kData) {
     got.append(buffer, length);
   }
   EXPECT_EQ(step, ReadStep::kEnd);
   EXPECT_EQ(got, bytes);
-  system.CloseSource();
+  system.CloseSource(0);
 }
 
 TEST(PosixReport, CommitReplacesTheEarlierReport) {

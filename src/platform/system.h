@@ -13,9 +13,14 @@ using FileStatus = Text<2>;
 enum class SearchStep { kFound, kNoMore, kFailed };
 enum class ReadStep { kData, kEnd, kFailed };
 
-/// Everything the program asks of the operating system. One source file and
-/// one report file at most are open at a time; the implementation closes
-/// whatever is still open (and drops an unfinished report) when it goes away.
+/// Source files open at the same time at most, each through a numbered slot.
+constexpr std::size_t kSourceSlots = 10;
+
+/// Everything the program asks of the operating system. Up to kSourceSlots
+/// source files and one report file are open at a time; the implementation
+/// closes whatever is still open (and drops an unfinished report) when it
+/// goes away. Only the reads of source files may come from other threads
+/// than the run's own, one thread per slot.
 class System {
  public:
   virtual ~System() = default;
@@ -33,10 +38,16 @@ class System {
   virtual SearchStep StartSearch(std::string_view pattern, std::string_view* found) = 0;
   virtual SearchStep ContinueSearch(std::string_view* found) = 0;
 
-  /// The source file, read as a stream of bytes.
-  virtual FileStatus OpenSource(std::string_view path) = 0;
-  virtual ReadStep ReadSource(char* buffer, std::size_t capacity, std::size_t* length) = 0;
-  virtual void CloseSource() = 0;
+  /// How many sources the run may read at the same time, each on a thread of
+  /// its own; 1 has them read one after the other on the run's thread.
+  virtual std::size_t ConcurrentSources() = 0;
+
+  /// Source files, each read as a stream of bytes through its slot, 0 to
+  /// kSourceSlots - 1. Reads through different slots may run at the same time.
+  virtual FileStatus OpenSource(std::size_t slot, std::string_view path) = 0;
+  virtual ReadStep ReadSource(std::size_t slot, char* buffer, std::size_t capacity,
+                              std::size_t* length) = 0;
+  virtual void CloseSource(std::size_t slot) = 0;
 
   /// The report file. It is written to a temporary file beside path and only
   /// CommitReport, after every write succeeded, puts it in place of path.

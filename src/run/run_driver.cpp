@@ -75,7 +75,7 @@ int RunProgram(Run& run, const Text<128>& commandText, System& system) {
   run.reportName = DeriveReportName(group, date);
   ClearRunTables(run.tables);
 
-  switch (RunSources(run.sources, group, run.tables, run.analysis, system)) {
+  switch (RunSources(run.sources, group, run.tables, run.analyses, system)) {
     case SourcesOutcome::kLoopFinished:
       break;
     case SourcesOutcome::kNoFileMatches:

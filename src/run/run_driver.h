@@ -18,7 +18,7 @@ struct Run {
   ReportName reportName;
   SourceSet sources;
   RunTables tables;
-  SourceAnalysis analysis;
+  SourceAnalyses analyses;
   Resolution resolution;
   ReportRecord reportRecord;
 };

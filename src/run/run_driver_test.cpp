@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "fake_system.h"
 
@@ -126,6 +127,82 @@ TEST_F(RunDriver, MoreNamesThanColumnsFailTheRunButTheReportIsWritten) {
   EXPECT_NE(system.console.find(">>>>> Matrix Column Overflow\n"), std::string::npos);
   EXPECT_TRUE(EndsWith(system.console, ">>>>> Output File Name :" + Shown("W.XRF") + "\n"))
       << system.console;
+}
+
+}  // namespace
+}  // namespace karvo
+
+namespace karvo {
+namespace {
+
+struct RunSeen {
+  int exitStatus = -1;
+  std::string console;
+  std::map<std::string, std::string> files;
+};
+
+RunSeen RunWith(std::size_t concurrentSources, const std::map<std::string, std::string>& files,
+                const std::map<std::string, std::string>& openFailures,
+                std::size_t readFailsAfter) {
+  FakeSystem system;
+  system.concurrentSources = concurrentSources;
+  system.files = files;
+  system.openFailures = openFailures;
+  system.readFailsAfter = readFailsAfter;
+  system.readChunk = 1000;
+  const auto run = std::make_unique<Run>();
+  RunSeen seen;
+  seen.exitStatus = RunProgram(*run, Text<128>("*.PL1 /T"), system);
+  seen.console = system.console;
+  seen.files = system.files;
+  return seen;
+}
+
+// Sources with declarations, local, external and quoted calls.
+std::string SomeSource(int n, int lines) {
+  std::string bytes = " S" + std::to_string(n) + ": PROC;\n";
+  for (int i = 0; i < lines; ++i) {
+    bytes += i % 3 == 0 ? " CALL S" + std::to_string((n + i) % 7) + ";\n"
+                        : " X = " + std::to_string(i) + ";\n";
+  }
+  return bytes + " CALL 'Q" + std::to_string(n) + "';\n";
+}
+
+// Sources read on threads of their own show, write and end exactly as sources
+// read one after the other.
+TEST(ConcurrentSources, RunAsSourcesReadOneAfterTheOther) {
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> files;
+    std::map<std::string, std::string> openFailures;
+    std::size_t readFailsAfter = std::string::npos;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"one source", {{"A.PL1", SomeSource(1, 20)}}, {}});
+  Case twelve{"twelve sources, the last two never read", {}, {}};
+  for (int n = 0; n < 12; ++n)
+    twelve.files["F" + std::to_string(10 + n) + ".PL1"] = SomeSource(n, 50);
+  cases.push_back(twelve);
+  Case failures{"open failures before, between and after sources", {}, {}};
+  for (int n = 0; n < 40; ++n) {
+    const std::string name = "G" + std::to_string(10 + n) + ".PL1";
+    failures.files[name] = SomeSource(n, 5);
+    if (n % 7 != 3) failures.openFailures[name] = n % 2 == 0 ? "37" : "30";
+  }
+  cases.push_back(failures);
+  cases.push_back({"lists overflow and more events than a queue holds",
+                   {{"BIG.PL1", SomeSource(1, 1650000)}, {"SMALL.PL1", SomeSource(2, 700)}},
+                   {}});
+  cases.push_back(
+      {"read errors", {{"A.PL1", SomeSource(1, 300)}, {"B.PL1", SomeSource(2, 3)}}, {}, 1500});
+  cases.push_back({"empty sources", {{"A.PL1", ""}, {"B.PL1", "\x1A"}, {"C.PL1", "*\n"}}, {}});
+  for (const Case& c : cases) {
+    const RunSeen oneAfterTheOther = RunWith(1, c.files, c.openFailures, c.readFailsAfter);
+    const RunSeen concurrent = RunWith(kSourceSlots, c.files, c.openFailures, c.readFailsAfter);
+    EXPECT_EQ(concurrent.exitStatus, oneAfterTheOther.exitStatus) << c.name;
+    EXPECT_TRUE(concurrent.console == oneAfterTheOther.console) << c.name;
+    EXPECT_EQ(concurrent.files, oneAfterTheOther.files) << c.name;
+  }
 }
 
 }  // namespace

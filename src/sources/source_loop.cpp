@@ -1,9 +1,11 @@
 #include "sources/source_loop.h"
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
 
 #include "platform/search_path.h"
+#include "sources/source_workers.h"
 
 namespace karvo {
 namespace {
@@ -47,14 +49,116 @@ void ShowOpenFailure(const SourceSet& sources, const FileStatus& status, System&
 }
 
 // The file is opened where the search found it: in the group's directory.
-FileStatus OpenCurrentSource(const SourceSet& sources, const Text<50>& targetGroup,
-                             System& system) {
+FileStatus OpenFoundSource(const Text<32>& foundName, const Text<50>& targetGroup, std::size_t slot,
+                           System& system) {
   const std::string_view directory = SearchDirectory(targetGroup.UpToBlank());
-  const std::string_view name = sources.currentName.Trimmed();
+  const std::string_view name = foundName.Trimmed();
   Text<50 + 32> path;
   std::copy(directory.begin(), directory.end(), path.Data());
   std::copy(name.begin(), name.end(), path.Data() + directory.size());
-  return system.OpenSource(path.View().substr(0, directory.size() + name.size()));
+  return system.OpenSource(slot, path.View().substr(0, directory.size() + name.size()));
+}
+
+/// One answer of the walk over the group, taken ahead of its turn.
+struct SourceStep {
+  NextSourceStep found = NextSourceStep::kListEnded;
+  Text<32> name;
+  FileStatus openStatus;
+  std::size_t slot = 0;  ///< where the file is open, when openStatus is "00"
+};
+
+// Walking ahead also passes over files that fail to open, whose lines must
+// wait for their turn: room for a few of them besides the ten sources.
+constexpr std::size_t kStepsAheadCapacity = kSourcesPerRun + 6;
+
+/// The steps taken ahead, first in, first out.
+class StepsAhead {
+ public:
+  explicit StepsAhead(std::size_t depth) : depth_(depth) {}
+  bool HasRoom() const { return count_ < depth_; }
+  bool Empty() const { return count_ == 0; }
+  void Push(const SourceStep& step) { steps_[(first_ + count_++) % steps_.size()] = step; }
+  SourceStep Pop() {
+    const SourceStep step = steps_[first_];
+    first_ = (first_ + 1) % steps_.size();
+    --count_;
+    return step;
+  }
+
+ private:
+  std::array<SourceStep, kStepsAheadCapacity> steps_{};
+  std::size_t depth_;
+  std::size_t first_ = 0;
+  std::size_t count_ = 0;
+};
+
+/// A run's walk over its sources.
+struct Walk {
+  SourceSet& sources;
+  const Text<50>& targetGroup;
+  RunTables& tables;
+  SourceAnalyses& analyses;
+  System& system;
+  SourceWorkers* workers;  ///< none when the sources are read one after the other
+  StepsAhead ahead;
+  std::size_t sourcesOpened = 0;
+  bool searchEnded = false;
+};
+
+// Finds and opens files ahead of their turn, as far as there is room, and
+// starts the first pass of each file opened.
+void TakeStepsAhead(Walk& walk) {
+  while (walk.ahead.HasRoom() && !walk.searchEnded && walk.sourcesOpened < kSourcesPerRun) {
+    SourceStep step;
+    step.found = NextSource(walk.sources, walk.targetGroup, walk.system);
+    walk.searchEnded = step.found != NextSourceStep::kNameFound;
+    if (!walk.searchEnded) {
+      step.name = walk.sources.currentName;
+      step.slot = walk.sourcesOpened;
+      step.openStatus = OpenFoundSource(step.name, walk.targetGroup, step.slot, walk.system);
+      if (step.openStatus == "00") {
+        ++walk.sourcesOpened;
+        if (walk.workers != nullptr) {
+          walk.workers->Start(step.slot, walk.analyses[step.slot], walk.system);
+        }
+      }
+    }
+    walk.ahead.Push(step);
+  }
+}
+
+// Announces, enters, analyses and closes the source open in slot; true when
+// no further source is to be read.
+bool ProcessSource(Walk& walk, std::size_t slot) {
+  System& system = walk.system;
+  SourceSet& sources = walk.sources;
+  system.Show(kProcessing);
+  system.Show(sources.sourceFileName.View());
+  system.Show(kIsProcessing);
+  EnterSource(walk.tables, sources.currentName);
+  SourceAnalysis& analysis = walk.analyses[slot];
+  ShownEvents shown(system);
+  if (walk.workers != nullptr && walk.workers->Started(slot)) {
+    walk.workers->ShowEvents(slot, shown);
+  } else {
+    RecordStatements(analysis, slot, system, shown);
+  }
+  const AnalysisResult analysed =
+      EnterExternalCalls(analysis, walk.tables, walk.tables.sourceCount, system);
+  if (shown.ErrorShown() || analysed.errorSeen) sources.errorSeen = true;
+  system.CloseSource(slot);
+  system.ShowLine(kComplete);
+  return analysed.stopSources;
+}
+
+// The sources opened ahead that will not be processed are stopped and closed.
+void DropStepsAhead(Walk& walk) {
+  while (!walk.ahead.Empty()) {
+    const SourceStep step = walk.ahead.Pop();
+    if (step.found != NextSourceStep::kNameFound || step.openStatus != "00") continue;
+    if (walk.workers != nullptr) walk.workers->Abandon(step.slot);
+    walk.system.CloseSource(step.slot);
+  }
 }
 
 }  // namespace
@@ -73,47 +177,56 @@ NextSourceStep NextSource(SourceSet& sources, const Text<50>& targetGroup, Syste
       sources.moreSources = false;
       return NextSourceStep::kListEnded;
     case kNoFileMatches:
-      system.ShowLine(kTirgetFileNotFound);
       return NextSourceStep::kNoFileMatches;
     default:
-      system.ShowLine(kErrorAtGetFName);
       return NextSourceStep::kEnumerationError;
   }
 }
 
 SourcesOutcome RunSources(SourceSet& sources, const Text<50>& targetGroup, RunTables& tables,
-                          SourceAnalysis& analysis, System& system) {
+                          SourceAnalyses& analyses, System& system) {
   tables.sourceCount = 0;
   tables.externalEntryCount = 0;
-  while (sources.moreSources && tables.sourceCount < kSourcesPerRun) {
-    switch (NextSource(sources, targetGroup, system)) {
+  const bool concurrent = system.ConcurrentSources() > 1;
+  // Allocated once for the run: the workers' queues are too large for the stack.
+  const std::unique_ptr<SourceWorkers> workers =
+      concurrent ? std::make_unique<SourceWorkers>() : nullptr;
+  Walk walk{sources,
+            targetGroup,
+            tables,
+            analyses,
+            system,
+            workers.get(),
+            StepsAhead(concurrent ? kStepsAheadCapacity : 1)};
+  for (;;) {
+    TakeStepsAhead(walk);
+    if (walk.ahead.Empty()) return SourcesOutcome::kLoopFinished;
+    const SourceStep step = walk.ahead.Pop();
+    switch (step.found) {
       case NextSourceStep::kNameFound:
         break;
       case NextSourceStep::kListEnded:
         continue;
       case NextSourceStep::kNoFileMatches:
+        system.ShowLine(kTirgetFileNotFound);
         return SourcesOutcome::kNoFileMatches;
       case NextSourceStep::kEnumerationError:
+        system.ShowLine(kErrorAtGetFName);
         return SourcesOutcome::kEnumerationError;
     }
-    sources.sourceFileName.Assign(sources.currentName.View());
-    const FileStatus status = OpenCurrentSource(sources, targetGroup, system);
-    if (status != "00") {
-      ShowOpenFailure(sources, status, system);
+    sources.currentName = step.name;
+    sources.sourceFileName.Assign(step.name.View());
+    if (step.openStatus != "00") {
+      ShowOpenFailure(sources, step.openStatus, system);
       sources.errorSeen = true;
       continue;
     }
-    system.Show(kProcessing);
-    system.Show(sources.sourceFileName.View());
-    system.Show(kIsProcessing);
-    EnterSource(tables, sources.currentName);
-    const AnalysisResult analysed = AnalyseSource(analysis, tables, tables.sourceCount, system);
-    if (analysed.stopSources) sources.moreSources = false;
-    if (analysed.errorSeen) sources.errorSeen = true;
-    system.CloseSource();
-    system.ShowLine(kComplete);
+    if (ProcessSource(walk, step.slot)) {
+      sources.moreSources = false;
+      DropStepsAhead(walk);
+      return SourcesOutcome::kLoopFinished;
+    }
   }
-  return SourcesOutcome::kLoopFinished;
 }
 
 }  // namespace karvo

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+
 #include "analysis/run_tables.h"
 #include "analysis/statement_scanner.h"
 #include "platform/system.h"
@@ -9,10 +12,14 @@
 namespace karvo {
 
 constexpr std::uint16_t kSourcesPerRun = 10;
+static_assert(kSourcesPerRun <= kSourceSlots, "every source of a run can be open at once");
+
+/// The working storage of the analysis, one for each source of a run.
+using SourceAnalyses = std::array<SourceAnalysis, kSourcesPerRun>;
 
 /// State of the walk over the files of the target group.
 struct SourceSet {
-  Text<32> currentName;     ///< bare name of the file to process next
+  Text<32> currentName;     ///< bare name of the file being processed
   Text<33> sourceFileName;  ///< that name and one blank, as shown
   bool moreSources = true;
   bool searchStarted = false;
@@ -26,16 +33,18 @@ struct SourceSet {
 enum class NextSourceStep { kNameFound, kListEnded, kNoFileMatches, kEnumerationError };
 
 /// Asks the enumeration for the first or next file of the group. A found name
-/// goes into currentName; the end of the list clears moreSources. The two
-/// stops of the run show their messages here.
+/// goes into currentName; the end of the list clears moreSources.
 NextSourceStep NextSource(SourceSet& sources, const Text<50>& targetGroup, System& system);
 
 enum class SourcesOutcome { kLoopFinished, kNoFileMatches, kEnumerationError };
 
 /// Opens, announces, enters in SourceTable, analyses and closes every file of
 /// the group, up to ten; a file that cannot be opened is reported and skipped.
-/// The loop ends early when ExternalCallTable is full.
+/// The loop ends early when ExternalCallTable is full. Where the system reads
+/// sources concurrently, the files are found and opened ahead and their first
+/// passes run on threads of their own, while the console shows everything in
+/// the order of the files, exactly as a walk over one file after the other.
 SourcesOutcome RunSources(SourceSet& sources, const Text<50>& targetGroup, RunTables& tables,
-                          SourceAnalysis& analysis, System& system);
+                          SourceAnalyses& analyses, System& system);
 
 }  // namespace karvo

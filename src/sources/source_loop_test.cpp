@@ -29,10 +29,10 @@ struct Loop {
   FakeSystem system;
   SourceSet sources;
   std::unique_ptr<RunTables> tables = std::make_unique<RunTables>();
-  std::unique_ptr<SourceAnalysis> analysis = std::make_unique<SourceAnalysis>();
+  std::unique_ptr<SourceAnalyses> analyses = std::make_unique<SourceAnalyses>();
 
   SourcesOutcome Run(const char* group) {
-    return RunSources(sources, Text<50>(group), *tables, *analysis, system);
+    return RunSources(sources, Text<50>(group), *tables, *analyses, system);
   }
 };
 
@@ -135,9 +135,12 @@ class ScriptedSearch final : public System {
   Text<6> Today() override { return Text<6>("261222"); }
   SearchStep StartSearch(std::string_view, std::string_view* found) override { return Next(found); }
   SearchStep ContinueSearch(std::string_view* found) override { return Next(found); }
-  FileStatus OpenSource(std::string_view) override { return FileStatus("00"); }
-  ReadStep ReadSource(char*, std::size_t, std::size_t*) override { return ReadStep::kEnd; }
-  void CloseSource() override {}
+  std::size_t ConcurrentSources() override { return 1; }
+  FileStatus OpenSource(std::size_t, std::string_view) override { return FileStatus("00"); }
+  ReadStep ReadSource(std::size_t, char*, std::size_t, std::size_t*) override {
+    return ReadStep::kEnd;
+  }
+  void CloseSource(std::size_t) override {}
   bool CreateReport(std::string_view) override { return false; }
   bool WriteReport(std::string_view) override { return false; }
   bool CommitReport() override { return false; }
@@ -157,9 +160,9 @@ TEST(RunSources, BrokenSearchStopsWithAnErrorLine) {
   system.steps = {SearchStep::kFound, SearchStep::kFailed};
   SourceSet sources;
   auto tables = std::make_unique<RunTables>();
-  auto analysis = std::make_unique<SourceAnalysis>();
+  auto analyses = std::make_unique<SourceAnalyses>();
 
-  EXPECT_EQ(RunSources(sources, Text<50>("*.PL1"), *tables, *analysis, system),
+  EXPECT_EQ(RunSources(sources, Text<50>("*.PL1"), *tables, *analyses, system),
             SourcesOutcome::kEnumerationError);
   EXPECT_EQ(sources.searchStatus, kSearchBroken);
   EXPECT_EQ(system.console, Processed("A.PL1") + ">>>>> error at c_getfname\n");
