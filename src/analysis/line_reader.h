@@ -81,6 +81,8 @@ class LineReader {
   /// One bit per buffered byte, set where "CA" or "PR" begins and, like the
   /// control marks, for every position from length_ on.
   std::array<std::uint64_t, kBufferSize / kMarkedBlock + 1> keywordMarks_{};
+  /// The first keyword mark at or after the position it was looked for from.
+  std::size_t nextKeywordPair_ = 0;
   std::size_t position_ = 0;
   std::size_t length_ = 0;
   bool streamEnded_ = false;
@@ -88,6 +90,7 @@ class LineReader {
   bool sourceEnded_ = false;
   /// A record put together, blank behind it, with room to be marked whole.
   std::array<char, 2 * kMarkedBlock + 1> assembled_;
+  std::size_t assembledColumns_ = 0;
   std::array<std::uint64_t, 2> assembledKeywordMarks_{};
   std::string_view line_;
   /// Where line_ begins in buffer_, when it lies there.

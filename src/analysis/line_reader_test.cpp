@@ -247,3 +247,86 @@ TEST(LineReader, InPlaceRecordsAreTheAssembledOnesOnRandomSources) {
 
 }  // namespace
 }  // namespace karvo
+
+namespace karvo {
+namespace {
+
+// The lines ReadCandidateLine delivers, against the reference: every line
+// put together column by column, kept when "CA" or "PR" begins in its first
+// 72 columns.
+Lines Candidates(const std::string& bytes, std::size_t chunk) {
+  FakeSystem system;
+  system.files["S.PLI"] = bytes;
+  system.readChunk = chunk;
+  EXPECT_EQ(system.OpenSource(0, "S.PLI"), "00");
+  const auto reader = std::make_unique<LineReader>();
+  reader->Start(0);
+  Lines lines;
+  while (reader->ReadCandidateLine(system))
+    lines.emplace_back(reader->LineNumber(), Trimmed(reader->Line()));
+  lines.emplace_back(reader->LineNumber(), "(end)");
+  return lines;
+}
+
+Lines CandidatesOfTheReference(const std::string& bytes) {
+  const ReadOutcome all = ReadBytes(bytes, 4096, LineReader::Records::kAlwaysAssembled);
+  Lines lines;
+  for (const auto& [number, line] : all.lines) {
+    const std::string scanned = line.substr(0, 72);
+    if (scanned.find("CA") != std::string::npos || scanned.find("PR") != std::string::npos) {
+      lines.emplace_back(number, line);
+    }
+  }
+  lines.emplace_back(all.endLineNumber, "(end)");
+  return lines;
+}
+
+void ExpectTheReferencesCandidates(const std::string& bytes, const std::string& context) {
+  const Lines expected = CandidatesOfTheReference(bytes);
+  for (const std::size_t chunk : {std::size_t{1}, std::size_t{7}, std::size_t{100},
+                                  std::size_t{4096}, std::size_t{1} << 20}) {
+    EXPECT_EQ(Candidates(bytes, chunk), expected) << context << ", chunk " << chunk;
+  }
+}
+
+TEST(LineReader, CandidateLinesHoldCaOrPrInTheirScannedColumns) {
+  const std::string cases[] = {
+      " CALL X;\n A = B;\n X: PROC;\n\tCALL Y;\n\t\tQ = 1;\r\n C\tA\n",
+      // A pair in the last scanned column, or behind it, does not count.
+      std::string(70, ' ') + "CA\n" + std::string(71, ' ') + "CA\n" + std::string(72, ' ') +
+          "CALL\n",
+      std::string(8, '\t') + "CALL\n" + std::string(7, '\t') + "CALL\n",
+      // Long lines: the pair in the second record of a line, or across the two.
+      std::string(100, 'X') + "CALL\n" + std::string(79, 'X') + "CA\n" + std::string(80, 'X') +
+          "*PR\n",
+      "*CALL X;\n*\tPROC\n CA"
+      "\x1A"
+      "PR\n",
+      std::string(76, 'A') + "\tCA\n" + std::string(79, 'A') + "\r\r\nPR\n",
+      // Lines passed over that give two records: the line after them counts both.
+      std::string(81, 'X') + "\n CALL A;\n" + std::string(80, 'X') + "\r\n CALL B;\n",
+      std::string(10, '\t') + "X\n CALL A;\n" + std::string(9, '\t') + "XXXXXXXX\n CALL B;\n" +
+          std::string(9, '\t') + "XXXXXXXXX\n CALL C;\n",
+      "CA\nPR\nC\nA\n",
+  };
+  for (const std::string& bytes : cases) ExpectTheReferencesCandidates(bytes, "\"" + bytes + "\"");
+  for (const LineCase& c : kLineCases) ExpectTheReferencesCandidates(c.bytes, c.name);
+}
+
+TEST(LineReader, CandidateLinesOfRandomSources) {
+  const char alphabet[] = "AAAAAAAAAACCCCPPPRR      *\n\n\n\n\r\t\t\x1A";
+  std::uint32_t state = 11;
+  for (int round = 0; round < 300; ++round) {
+    std::string bytes(static_cast<std::size_t>(round * 11), ' ');
+    for (char& c : bytes) {
+      state = state * 1103515245U + 12345U;
+      c = alphabet[(state >> 16) % (sizeof alphabet - 1)];
+      if (c == '\x1A' && (state >> 8) % 8 != 0) c = 'Z';
+    }
+    ExpectTheReferencesCandidates(bytes, "round " + std::to_string(round));
+    if (HasFailure()) return;
+  }
+}
+
+}  // namespace
+}  // namespace karvo

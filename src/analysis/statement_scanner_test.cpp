@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fake_system.h"
@@ -236,6 +239,62 @@ TEST(DeclaredName, DropsOneTrailingColon) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(DeclaredName(Text<32>(c.word)).View(), Text<32>(c.name).View()) << c.word;
+  }
+}
+
+}  // namespace
+}  // namespace karvo
+
+namespace karvo {
+namespace {
+
+// What the first pass records of bytes, its reader looking at plain records
+// in place or putting every record together.
+struct Recorded {
+  std::string console;
+  std::vector<std::string> procedures;
+  std::vector<std::pair<std::string, std::uint32_t>> calls;
+};
+
+Recorded RecordWith(LineReader::Records records, const std::string& bytes) {
+  FakeSystem system;
+  system.files["S.PLI"] = bytes;
+  EXPECT_EQ(system.OpenSource(0, "S.PLI"), "00");
+  const auto analysis = std::make_unique<SourceAnalysis>();
+  analysis->reader = LineReader(records);
+  ShownEvents shown(system);
+  RecordStatements(*analysis, 0, system, shown);
+  Recorded recorded{system.console, {}, {}};
+  const SourceLists& lists = analysis->lists;
+  for (std::uint16_t i = 0; i < lists.procedureCount; ++i) {
+    recorded.procedures.emplace_back(lists.procedureList[i].View());
+  }
+  for (std::uint16_t i = 0; i < lists.callListCount; ++i) {
+    recorded.calls.emplace_back(lists.callList[i].calleeName.View(), lists.callList[i].callLine);
+  }
+  return recorded;
+}
+
+// Random lines built of the words and delimiters that matter, with TABs,
+// CR LF, comment lines and long lines among them.
+TEST(RecordStatements, RecordsTheSameWhetherRecordsAreLookedAtInPlaceOrPutTogether) {
+  const char* const pieces[] = {
+      " ",       "  ", "\t",        "CALL", "PROC",
+      "CALL'X'", "X:", "SUB1",      ";",    ".",
+      "(",       "*",  "\\COMMENT", "CA",   "PR",
+      "\r\n",    "\n", "\n",        "\n",   "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"};
+  std::uint32_t state = 5;
+  for (int round = 0; round < 400; ++round) {
+    std::string bytes;
+    for (int i = 0; i < round * 3; ++i) {
+      state = state * 1103515245U + 12345U;
+      bytes += pieces[(state >> 16) % std::size(pieces)];
+    }
+    const Recorded inPlace = RecordWith(LineReader::Records::kInPlaceWherePlain, bytes);
+    const Recorded assembled = RecordWith(LineReader::Records::kAlwaysAssembled, bytes);
+    ASSERT_EQ(inPlace.console, assembled.console) << "round " << round;
+    ASSERT_EQ(inPlace.procedures, assembled.procedures) << "round " << round;
+    ASSERT_EQ(inPlace.calls, assembled.calls) << "round " << round;
   }
 }
 

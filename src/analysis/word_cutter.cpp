@@ -10,24 +10,31 @@ constexpr std::size_t kWordSlots = 6;
 constexpr std::size_t kWordWidth = Text<32>::kWidth;
 constexpr std::string_view kCommentWord = "\\COMMENT";
 
-bool EndsTokenAlone(char c) { return c == '.' || c == ';' || c == '('; }
+constexpr bool EndsTokenAlone(char c) { return c == '.' || c == ';' || c == '('; }
+
+// Every character but the blank and the three that end a token alone.
+constexpr std::array<bool, 256> kTokenCharacters = [] {
+  std::array<bool, 256> characters{};
+  for (std::size_t c = 0; c < characters.size(); ++c) {
+    characters[c] = c != ' ' && !EndsTokenAlone(static_cast<char>(c));
+  }
+  return characters;
+}();
+
+bool IsTokenCharacter(char c) { return kTokenCharacters[static_cast<unsigned char>(c)]; }
 
 // The token that starts at column c, which moves past the token and its
 // delimiter (a blank with the blanks after it, or one ".", ";" or "(").
 std::string_view NextToken(std::string_view columns, std::size_t& c) {
   const std::size_t start = c;
-  std::size_t length = 0;
-  while (c < columns.size()) {
-    const char ch = columns[c];
-    if (ch == ' ') {
-      while (c < columns.size() && columns[c] == ' ') ++c;
-      break;
-    }
+  while (c < columns.size() && IsTokenCharacter(columns[c])) ++c;
+  const std::string_view token = columns.substr(start, c - start);
+  if (c < columns.size() && columns[c] != ' ') {
     ++c;
-    if (EndsTokenAlone(ch)) break;
-    ++length;
+  } else {
+    while (c < columns.size() && columns[c] == ' ') ++c;
   }
-  return columns.substr(start, length);
+  return token;
 }
 
 // Tokens hold no blanks, so a slot is blank exactly when its token is empty.

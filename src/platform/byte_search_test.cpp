@@ -8,49 +8,49 @@
 namespace karvo {
 namespace {
 
+bool operator==(const BlockMarks& a, const BlockMarks& b) {
+  return a.controls == b.controls && a.pairs == b.pairs;
+}
+
+BlockMarks Mark(const std::array<char, 65>& bytes) { return MarkBlock(bytes.data(), "CA", "PR"); }
+
+BlockMarks MarkOneByOne(const std::array<char, 65>& bytes) {
+  return MarkBlockOneByOne(bytes.data(), "CA", "PR");
+}
+
 // One control byte at every place of the 64, among ordinary, high (0x80 and
-// above) and blank bytes, then random bytes.
-TEST(MarkControlBytes, MarksAsOneByOneDoes) {
+// above) and blank bytes.
+TEST(MarkBlock, MarksEachControlByte) {
   for (const char filler : {'A', ' ', '\x7F', '\x80', '\xFF'}) {
     for (const char control : {'\0', '\t', '\n', '\r', '\x1A', '\x1F'}) {
       for (std::size_t at = 0; at < 64; ++at) {
-        std::array<char, 64> bytes;
+        std::array<char, 65> bytes;
         bytes.fill(filler);
         bytes[at] = control;
-        ASSERT_EQ(MarkControlBytesOneByOne(bytes.data()), std::uint64_t{1} << at);
-        ASSERT_EQ(MarkControlBytes(bytes.data()), std::uint64_t{1} << at)
-            << "at " << at << ", control " << int{control};
+        bytes[64] = control;  // the 65th byte is no control byte of the block
+        const BlockMarks expected{std::uint64_t{1} << at, 0};
+        ASSERT_TRUE(MarkOneByOne(bytes) == expected);
+        ASSERT_TRUE(Mark(bytes) == expected) << "at " << at << ", control " << int{control};
       }
     }
   }
-  std::uint32_t state = 12345;
-  for (int round = 0; round < 2000; ++round) {
-    std::array<char, 64> bytes;
-    for (char& byte : bytes) {
-      state = state * 1103515245U + 12345U;
-      byte = static_cast<char>(state >> 16);
-    }
-    ASSERT_EQ(MarkControlBytes(bytes.data()), MarkControlBytesOneByOne(bytes.data()))
-        << "round " << round;
-  }
 }
 
-TEST(MarkPairs, MarksAsOneByOneDoes) {
+TEST(MarkBlock, MarksPairsAsOneByOneDoes) {
+  std::array<char, 65> bytes;
+  bytes.fill('C');
+  bytes[64] = 'A';  // the 65th byte completes the pair that begins at the 64th
+  EXPECT_TRUE(Mark(bytes) == (BlockMarks{0, std::uint64_t{1} << 63}));
+
   std::uint32_t state = 99;
-  const char alphabet[] = "CAPRXca\xC3\x80";
+  const char alphabet[] = "CAPRXca\n\x1A\xC3\x80";
   for (int round = 0; round < 5000; ++round) {
-    std::array<char, 65> bytes;
     for (char& byte : bytes) {
       state = state * 1103515245U + 12345U;
       byte = alphabet[(state >> 16) % (sizeof alphabet - 1)];
     }
-    ASSERT_EQ(MarkPairs(bytes.data(), "CA", "PR"), MarkPairsOneByOne(bytes.data(), "CA", "PR"))
-        << "round " << round;
+    ASSERT_TRUE(Mark(bytes) == MarkOneByOne(bytes)) << "round " << round;
   }
-  std::array<char, 65> bytes;
-  bytes.fill('C');
-  bytes[64] = 'A';  // the 65th byte completes the pair that begins at the 64th
-  EXPECT_EQ(MarkPairs(bytes.data(), "CA", "PR"), std::uint64_t{1} << 63);
 }
 
 TEST(LowestMark, IsTheNumberOfTheLowestBitSet) {

@@ -43,7 +43,8 @@ void PosixSystem::Show(std::string_view text) {
 
 void PosixSystem::ShowLine(std::string_view text) {
   Show(text);
-  Show("\n");
+  if (consoleLength_ == console_.size()) FlushConsole();
+  console_[consoleLength_++] = '\n';
 }
 
 void PosixSystem::FlushConsole() {
