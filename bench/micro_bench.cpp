@@ -1,7 +1,8 @@
 // Micro benchmarks of the two innermost steps of the analysis, the line
-// reader and the word cutter, over about 8 MB of generated source held in
-// memory. Bytes per second are source bytes, so the figures compare with the
-// throughput of a whole run.
+// reader (every line, and the candidate lines the scanner reads) and the word
+// cutter (the whole cut, and the first two words), over about 8 MB of
+// generated source held in memory. Bytes per second are source bytes, so the
+// figures compare with the throughput of a whole run.
 //
 // Only the helpers in the first section below touch the program's
 // interfaces; the benchmarks themselves go through them.
@@ -89,6 +90,17 @@ std::size_t ReadAllRecords(karvo::LineReader& reader, MemorySystem& system, OnRe
   return records;
 }
 
+// Reads the whole source from the start as the statement scanner does,
+// passing over the lines that cannot hold a keyword; returns the number of
+// lines delivered.
+std::size_t ReadAllCandidateLines(karvo::LineReader& reader, MemorySystem& system) {
+  system.Rewind();
+  reader.Start(0);
+  std::size_t lines = 0;
+  while (reader.ReadCandidateLine(system)) ++lines;
+  return lines;
+}
+
 void CutAllWords(const CutterLine& line, karvo::WordSlots& words) { karvo::CutWords(line, words); }
 
 std::size_t CutFirstTwoWords(std::string_view record) {
@@ -149,6 +161,18 @@ void BenchLineReader(benchmark::State& state) {
   ReportThroughput(state, records);
 }
 BENCHMARK(BenchLineReader)->Unit(benchmark::kMillisecond);
+
+void BenchCandidateLines(benchmark::State& state) {
+  MemorySystem system(Corpus());
+  auto reader = std::make_unique<karvo::LineReader>();
+  std::size_t lines = 0;
+  for (auto _ : state) {
+    lines = ReadAllCandidateLines(*reader, system);
+    benchmark::DoNotOptimize(lines);
+  }
+  ReportThroughput(state, lines);
+}
+BENCHMARK(BenchCandidateLines)->Unit(benchmark::kMillisecond);
 
 void BenchCutWords(benchmark::State& state) {
   const std::vector<CutterLine>& lines = CorpusRecords().forCutter;

@@ -76,11 +76,12 @@ class LineReader {
   /// The bytes read, with room behind them to mark a last block whole.
   std::array<char, kBufferSize + kMarkedBlock + 1> buffer_{};
   /// One bit per buffered byte, set for the control bytes and for every
-  /// position from length_ on, where a search for the next one ends.
-  std::array<std::uint64_t, kBufferSize / kMarkedBlock + 1> controlMarks_{};
+  /// position from length_ on, where a search for the next one ends; one
+  /// word more, so that two words can always be read from the last one.
+  std::array<std::uint64_t, kBufferSize / kMarkedBlock + 2> controlMarks_{};
   /// One bit per buffered byte, set where "CA" or "PR" begins and, like the
   /// control marks, for every position from length_ on.
-  std::array<std::uint64_t, kBufferSize / kMarkedBlock + 1> keywordMarks_{};
+  std::array<std::uint64_t, kBufferSize / kMarkedBlock + 2> keywordMarks_{};
   /// The first keyword mark at or after the position it was looked for from.
   std::size_t nextKeywordPair_ = 0;
   std::size_t position_ = 0;
