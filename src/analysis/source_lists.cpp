@@ -24,9 +24,13 @@ bool AddProcedure(SourceLists& lists, const Text<32>& name) {
   return true;
 }
 
-bool AddCall(SourceLists& lists, const Text<32>& calleeName, std::uint32_t lineNumber) {
+// Most CALL lines of a large source come after the list is full: the name is
+// placed only when there is room for it.
+bool AddCall(SourceLists& lists, std::string_view calleeName, std::uint32_t lineNumber) {
   if (lists.callListCount == kSourceListCapacity) return false;
-  lists.callList[lists.callListCount++] = {calleeName, lineNumber % kLineNumberModulus};
+  CallEntry& entry = lists.callList[lists.callListCount++];
+  entry.calleeName.Assign(calleeName);
+  entry.callLine = lineNumber % kLineNumberModulus;
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "analysis/run_tables.h"
 #include "platform/text.h"
@@ -32,8 +33,9 @@ struct SourceLists {
 void ClearSourceLists(SourceLists& lists);
 
 /// Append to the lists; false, and nothing recorded, when the list is full.
+/// A called name is cut to 32 characters.
 bool AddProcedure(SourceLists& lists, const Text<32>& name);
-bool AddCall(SourceLists& lists, const Text<32>& calleeName, std::uint32_t lineNumber);
+bool AddCall(SourceLists& lists, std::string_view calleeName, std::uint32_t lineNumber);
 
 /// True when the source declares a procedure of exactly this name.
 bool IsLocalProcedure(const SourceLists& lists, const Text<32>& name);

@@ -15,10 +15,10 @@ TEST(SourceLists, ListsHold200Entries) {
   SourceLists lists;
   for (std::uint32_t i = 1; i <= kSourceListCapacity; ++i) {
     ASSERT_TRUE(AddProcedure(lists, Name(i))) << i;
-    ASSERT_TRUE(AddCall(lists, Name(i), i)) << i;
+    ASSERT_TRUE(AddCall(lists, Name(i).View(), i)) << i;
   }
   EXPECT_FALSE(AddProcedure(lists, Text<32>("LATE")));
-  EXPECT_FALSE(AddCall(lists, Text<32>("LATE"), 201));
+  EXPECT_FALSE(AddCall(lists, "LATE", 201));
   EXPECT_EQ(lists.procedureCount, 200);
   EXPECT_EQ(lists.callListCount, 200);
   EXPECT_EQ(lists.procedureList[199], Name(200));
@@ -30,7 +30,7 @@ TEST(SourceLists, CallLineIsKeptModulo100000) {
   const std::uint32_t cases[][2] = {{1, 1}, {99999, 99999}, {100000, 0}, {123456, 23456}};
   SourceLists lists;
   for (const auto& [line, kept] : cases) {
-    ASSERT_TRUE(AddCall(lists, Text<32>("X"), line));
+    ASSERT_TRUE(AddCall(lists, "X", line));
     EXPECT_EQ(lists.callList[lists.callListCount - 1].callLine, kept) << line;
   }
 }

@@ -57,7 +57,7 @@ void RecordStatements(SourceAnalysis& analysis, std::size_t slot, System& system
       recorded = AddProcedure(analysis.lists, DeclaredName(Text<32>(words.w1)));
     } else if (words.w1 == kCallKeyword) {
       wanted = events.Tell(PassEvent::kFoundCall);
-      recorded = AddCall(analysis.lists, Text<32>(words.w2), reader.LineNumber());
+      recorded = AddCall(analysis.lists, words.w2, reader.LineNumber());
     }
     if (!recorded && !overflowTold) {
       wanted = events.Tell(PassEvent::kListOverflow);
