@@ -42,6 +42,7 @@ class MemorySystem final : public karvo::System {
 
   void Show(std::string_view) override {}
   void ShowLine(std::string_view) override {}
+  bool FlushConsole() override { return true; }
   karvo::Text<6> Today() override { return karvo::Text<6>("261222"); }
   karvo::SearchStep StartSearch(std::string_view, std::string_view*) override {
     return karvo::SearchStep::kNoMore;

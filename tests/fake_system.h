@@ -17,6 +17,8 @@ namespace karvo {
 class FakeSystem final : public System {
  public:
   std::string console;
+  /// When clear, the console counts as not written (as on a full device).
+  bool consoleWritable = true;
   Text<6> today{"261222"};
   std::size_t concurrentSources = 1;
   std::map<std::string, std::string> files;
@@ -36,6 +38,7 @@ class FakeSystem final : public System {
 
   void Show(std::string_view text) override;
   void ShowLine(std::string_view text) override;
+  bool FlushConsole() override { return consoleWritable; }
   Text<6> Today() override { return today; }
   std::size_t ConcurrentSources() override { return concurrentSources; }
   SearchStep StartSearch(std::string_view pattern, std::string_view* found) override;

@@ -92,7 +92,7 @@ TEST(Report, NoSourceOpenedGivesTheSummaryAndAnEmptyLine) {
   const ProgramResult result = RunKarvoOnOneDay(directory.Path(), {"A*.PL1", "/T"}, &date);
   EXPECT_EQ(result.output,
             std::string(kBanner) +
-                " >>> Terget File(ABCDEFGHIJKLMNOPQRSTUVWXYZ012345 ) is not OPEN (35)-\n"
+                " >>> Terget File(ABCDEFGHIJKLMNOPQRSTUVWXYZ012345 ) is not OPEN (30)-\n"
                 ">>>>> Output File Name :A.XRF                           \n");
   EXPECT_EQ(result.exitStatus, 2);
   EXPECT_EQ(directory.Read("A.XRF"), "A.XRF,20" + date + ",000,000\r\n\r\n");

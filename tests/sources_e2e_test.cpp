@@ -99,7 +99,7 @@ TEST(SourceSet, NameLongerThan32IsReportedAndTheNextFileTaken) {
   EXPECT_EQ(
       result.output,
       std::string(kBanner) +
-          " >>> Terget File(ABCDEFGHIJKLMNOPQRSTUVWXYZ012345 ) is not OPEN (35)-\n"
+          " >>> Terget File(ABCDEFGHIJKLMNOPQRSTUVWXYZ012345 ) is not OPEN (30)-\n"
           ">> B.PL1                             is processing. ANALIZE STEP.2\n << complete.\n"
           ">>>>> Output File Name :" +
           date + ".XRF                      \n");

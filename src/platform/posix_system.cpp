@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <ctime>
 #include <thread>
 
 #include "platform/search_path.h"
+#include "platform/signal_cleanup.h"
 #include "platform/wildcard.h"
 
 namespace karvo {
@@ -23,7 +25,12 @@ constexpr bool kSingleThreadBuild = KARVO_SINGLE_THREAD;
 
 }  // namespace
 
-PosixSystem::PosixSystem() { sourceFds_.fill(-1); }
+PosixSystem::PosixSystem() {
+  sourceFds_.fill(-1);
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+  InstallSignalCleanup();
+}
 
 PosixSystem::~PosixSystem() {
   for (std::size_t slot = 0; slot < kSourceSlots; ++slot) CloseSource(slot);
@@ -32,7 +39,7 @@ PosixSystem::~PosixSystem() {
 }
 
 void PosixSystem::Show(std::string_view text) {
-  while (!text.empty()) {
+  while (!text.empty() && !consoleFailed_) {
     if (consoleLength_ == console_.size()) FlushConsole();
     const std::size_t room = std::min(text.size(), console_.size() - consoleLength_);
     std::memcpy(console_.data() + consoleLength_, text.data(), room);
@@ -44,18 +51,21 @@ void PosixSystem::Show(std::string_view text) {
 void PosixSystem::ShowLine(std::string_view text) {
   Show(text);
   if (consoleLength_ == console_.size()) FlushConsole();
-  console_[consoleLength_++] = '\n';
+  if (!consoleFailed_) console_[consoleLength_++] = '\n';
 }
 
-void PosixSystem::FlushConsole() {
+// After the first failed write the console is given up: what it holds and
+// everything shown later is dropped, and the run ends with a failure.
+bool PosixSystem::FlushConsole() {
   std::string_view pending(console_.data(), consoleLength_);
   consoleLength_ = 0;
-  while (!pending.empty()) {
+  while (!pending.empty() && !consoleFailed_) {
     const ssize_t written = write(STDOUT_FILENO, pending.data(), pending.size());
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    pending.remove_prefix(static_cast<std::size_t>(written));
+    if (written <= 0) consoleFailed_ = true;
+    if (written > 0) pending.remove_prefix(static_cast<std::size_t>(written));
   }
+  return !consoleFailed_;
 }
 
 Text<6> PosixSystem::Today() {
@@ -171,6 +181,7 @@ bool PosixSystem::CreateReport(std::string_view path) {
     reportTemporary_.clear();
     return false;
   }
+  RemoveOnSignal(reportTemporary_.c_str());
   // mkstemp creates the file for its owner alone; a report is an ordinary file.
   const mode_t mask = umask(0);
   umask(mask);
@@ -198,6 +209,7 @@ bool PosixSystem::CommitReport() {
   const bool synced = fsync(fd) == 0;
   const bool closed = close(fd) == 0 && synced;
   if (closed && rename(reportTemporary_.c_str(), reportPath_.c_str()) == 0) {
+    ForgetRemoveOnSignal();
     reportTemporary_.clear();
     return true;
   }
@@ -209,6 +221,7 @@ void PosixSystem::DiscardReport() {
   if (reportFd_ >= 0) close(reportFd_);
   reportFd_ = -1;
   if (!reportTemporary_.empty()) unlink(reportTemporary_.c_str());
+  ForgetRemoveOnSignal();
   reportTemporary_.clear();
 }
 

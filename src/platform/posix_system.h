@@ -9,7 +9,11 @@
 namespace karvo {
 
 /// The system as a POSIX process sees it: standard output, the local date,
-/// the directory named by a search pattern and its regular files.
+/// the directory named by a search pattern and its regular files. While it
+/// exists, a closed or full standard output or a file-size limit makes writes
+/// fail instead of ending the process (SIGPIPE and SIGXFSZ are ignored), and
+/// SIGINT, SIGTERM and SIGHUP remove an unfinished report before the process
+/// ends.
 class PosixSystem final : public System {
  public:
   PosixSystem();
@@ -19,6 +23,7 @@ class PosixSystem final : public System {
 
   void Show(std::string_view text) override;
   void ShowLine(std::string_view text) override;
+  bool FlushConsole() override;
   Text<6> Today() override;
   std::size_t ConcurrentSources() override;
 
@@ -36,7 +41,6 @@ class PosixSystem final : public System {
   void DiscardReport() override;
 
  private:
-  void FlushConsole();
   SearchStep FindNextMatch(std::string_view* found);
   bool IsRegularFile(const std::string& name) const;
 
@@ -47,6 +51,7 @@ class PosixSystem final : public System {
   // millions of short lines, and each stdio call takes a lock.
   std::array<char, std::size_t{64} * 1024> console_;
   std::size_t consoleLength_ = 0;
+  bool consoleFailed_ = false;
   std::array<int, kSourceSlots> sourceFds_;
   int reportFd_ = -1;
   std::string reportPath_;

@@ -7,4 +7,6 @@ std::string_view SearchDirectory(std::string_view pattern) {
   return slash == std::string_view::npos ? std::string_view{} : pattern.substr(0, slash + 1);
 }
 
+bool SamePath(std::string_view a, std::string_view b) { return a == b; }
+
 }  // namespace karvo

@@ -25,9 +25,14 @@ class System {
  public:
   virtual ~System() = default;
 
-  /// Console text without and with the system's line end.
+  /// Console text without and with the system's line end. The console may
+  /// hold it back until FlushConsole; once a write of it failed, no further
+  /// text is written.
   virtual void Show(std::string_view text) = 0;
   virtual void ShowLine(std::string_view text) = 0;
+  /// Writes out what the console holds back. False when some console text
+  /// could not be written, now or earlier in the run.
+  virtual bool FlushConsole() = 0;
 
   /// Today's local date as yymmdd.
   virtual Text<6> Today() = 0;

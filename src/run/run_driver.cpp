@@ -61,9 +61,8 @@ void ShowHelpScreen(System& system) {
   }
 }
 
-}  // namespace
-
-int RunProgram(Run& run, const Text<128>& commandText, System& system) {
+// The steps of a run up to its exit status.
+int RunSteps(Run& run, const Text<128>& commandText, System& system) {
   ShowBanner(system);
   run.commandLine = ReadCommandLine(commandText);
   if (run.commandLine.helpWanted) {
@@ -75,7 +74,10 @@ int RunProgram(Run& run, const Text<128>& commandText, System& system) {
   run.reportName = DeriveReportName(group, date);
   ClearRunTables(run.tables);
 
-  switch (RunSources(run.sources, group, run.tables, run.analyses, system)) {
+  // A cut name is never written, so no found file can be the report.
+  const std::string_view reportPath =
+      run.reportName.cut ? std::string_view{} : run.reportName.reportFileName.UpToBlank();
+  switch (RunSources(run.sources, group, reportPath, run.tables, run.analyses, system)) {
     case SourcesOutcome::kLoopFinished:
       break;
     case SourcesOutcome::kNoFileMatches:
@@ -93,6 +95,18 @@ int RunProgram(Run& run, const Text<128>& commandText, System& system) {
   system.ShowLine(run.reportName.reportFileName.View());
   const bool failed = run.sources.errorSeen || report.errorSeen || !report.written;
   return failed ? kExitFailure : kExitSuccess;
+}
+
+// Every way out of a run writes out the console; a console that could not
+// be written in full makes the run a failure, whatever else it did.
+int EndRun(int exitStatus, System& system) {
+  return system.FlushConsole() ? exitStatus : kExitFailure;
+}
+
+}  // namespace
+
+int RunProgram(Run& run, const Text<128>& commandText, System& system) {
+  return EndRun(RunSteps(run, commandText, system), system);
 }
 
 int RunProgram(const Text<128>& commandText, System& system) {

@@ -207,3 +207,32 @@ TEST(ConcurrentSources, RunAsSourcesReadOneAfterTheOther) {
 
 }  // namespace
 }  // namespace karvo
+
+namespace karvo {
+namespace {
+
+// A console that could not be written makes every way out of a run a
+// failure; the report is written all the same.
+TEST(RunDriverConsole, ThatCannotBeWrittenEndsEveryRunWithTwo) {
+  struct Case {
+    const char* commandText;
+    int exitStatus;  // with a console that works
+  };
+  const Case cases[] = {{"", 0}, {"PAY*.PL1 /T", 0}, {"NONE*.PL1", 1}};
+  for (const Case& c : cases) {
+    for (const bool writable : {true, false}) {
+      FakeSystem system;
+      system.files = kPaySources;
+      system.consoleWritable = writable;
+      const auto run = std::make_unique<karvo::Run>();
+      EXPECT_EQ(RunProgram(*run, Text<128>(c.commandText), system), writable ? c.exitStatus : 2)
+          << '"' << c.commandText << "\", writable " << writable;
+      if (c.exitStatus == 0 && *c.commandText != '\0') {
+        EXPECT_EQ(system.files["PAY.XRF"], kPayReport) << c.commandText;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace karvo

@@ -13,10 +13,12 @@ void c_GETFNAME(System& system, const SearchPattern& pattern, const SearchMode& 
       start ? system.StartSearch(pattern.data(), &name) : system.ContinueSearch(&name);
   switch (step) {
     case SearchStep::kFound: {
-      const std::size_t length = std::min(name.size(), found.size() - 1);
+      const std::size_t width = found.size() - 1;
+      const std::size_t length = std::min(name.size(), width);
       std::copy_n(name.data(), length, found.data());
       found[length] = '\0';
-      status = kFileFound;
+      const bool fits = name.size() <= width && (name.empty() || name.back() != ' ');
+      status = fits ? kFileFound : kNameDoesNotFit;
       return;
     }
     case SearchStep::kNoMore:

@@ -48,16 +48,31 @@ void ShowOpenFailure(const SourceSet& sources, const FileStatus& status, System&
   system.ShowLine(kNotOpenEnd);
 }
 
+/// A found file's path: the group's directory, then the name.
+struct FoundPath {
+  Text<50 + 32> text;
+  std::size_t length = 0;
+
+  FoundPath(const Text<50>& targetGroup, const Text<32>& foundName) {
+    const std::string_view directory = SearchDirectory(targetGroup.UpToBlank());
+    const std::string_view name = foundName.Trimmed();
+    std::copy(directory.begin(), directory.end(), text.Data());
+    std::copy(name.begin(), name.end(), text.Data() + directory.size());
+    length = directory.size() + name.size();
+  }
+
+  std::string_view View() const { return text.View().substr(0, length); }
+};
+
 // The file is opened where the search found it: in the group's directory.
 FileStatus OpenFoundSource(const Text<32>& foundName, const Text<50>& targetGroup, std::size_t slot,
                            System& system) {
-  const std::string_view directory = SearchDirectory(targetGroup.UpToBlank());
-  const std::string_view name = foundName.Trimmed();
-  Text<50 + 32> path;
-  std::copy(directory.begin(), directory.end(), path.Data());
-  std::copy(name.begin(), name.end(), path.Data() + directory.size());
-  return system.OpenSource(slot, path.View().substr(0, directory.size() + name.size()));
+  return system.OpenSource(slot, FoundPath(targetGroup, foundName).View());
 }
+
+// A name the field cannot hold exactly would open another file, or none; the
+// file exists, so it is reported as a file that could not be opened.
+const FileStatus kNameDoesNotFitStatus("30");
 
 /// One answer of the walk over the group, taken ahead of its turn.
 struct SourceStep {
@@ -96,6 +111,7 @@ class StepsAhead {
 struct Walk {
   SourceSet& sources;
   const Text<50>& targetGroup;
+  std::string_view reportPath;
   RunTables& tables;
   SourceAnalyses& analyses;
   System& system;
@@ -110,12 +126,15 @@ struct Walk {
 void TakeStepsAhead(Walk& walk) {
   while (walk.ahead.HasRoom() && !walk.searchEnded && walk.sourcesOpened < kSourcesPerRun) {
     SourceStep step;
-    step.found = NextSource(walk.sources, walk.targetGroup, walk.system);
-    walk.searchEnded = step.found != NextSourceStep::kNameFound;
+    step.found = NextSource(walk.sources, walk.targetGroup, walk.reportPath, walk.system);
+    walk.searchEnded =
+        step.found != NextSourceStep::kNameFound && step.found != NextSourceStep::kNameDoesNotFit;
     if (!walk.searchEnded) {
       step.name = walk.sources.currentName;
       step.slot = walk.sourcesOpened;
-      step.openStatus = OpenFoundSource(step.name, walk.targetGroup, step.slot, walk.system);
+      step.openStatus = step.found == NextSourceStep::kNameFound
+                            ? OpenFoundSource(step.name, walk.targetGroup, step.slot, walk.system)
+                            : kNameDoesNotFitStatus;
       if (step.openStatus == "00") {
         ++walk.sourcesOpened;
         if (walk.workers != nullptr) {
@@ -163,47 +182,58 @@ void DropStepsAhead(Walk& walk) {
 
 }  // namespace
 
-NextSourceStep NextSource(SourceSet& sources, const Text<50>& targetGroup, System& system) {
+NextSourceStep NextSource(SourceSet& sources, const Text<50>& targetGroup,
+                          std::string_view reportPath, System& system) {
   BuildSearchPattern(sources, targetGroup);
-  sources.searchMode = {sources.searchStarted ? '1' : '0', '\0'};
-  sources.searchStarted = true;
-  c_GETFNAME(system, sources.searchPattern, sources.searchMode, sources.foundName,
-             sources.searchStatus);
-  switch (sources.searchStatus) {
-    case kFileFound:
-      TakeFoundName(sources);
-      return NextSourceStep::kNameFound;
-    case kNoFurtherFile:
-      sources.moreSources = false;
-      return NextSourceStep::kListEnded;
-    case kNoFileMatches:
-      return NextSourceStep::kNoFileMatches;
-    default:
-      return NextSourceStep::kEnumerationError;
+  for (;;) {
+    sources.searchMode = {sources.searchStarted ? '1' : '0', '\0'};
+    sources.searchStarted = true;
+    c_GETFNAME(system, sources.searchPattern, sources.searchMode, sources.foundName,
+               sources.searchStatus);
+    switch (sources.searchStatus) {
+      case kFileFound:
+        TakeFoundName(sources);
+        // The report of an earlier run is no source of this one, which replaces it.
+        if (!reportPath.empty() &&
+            SamePath(FoundPath(targetGroup, sources.currentName).View(), reportPath)) {
+          continue;
+        }
+        sources.nameTaken = true;
+        return NextSourceStep::kNameFound;
+      case kNameDoesNotFit:
+        TakeFoundName(sources);
+        sources.nameTaken = true;
+        return NextSourceStep::kNameDoesNotFit;
+      case kNoFurtherFile:
+        if (!sources.nameTaken) return NextSourceStep::kNoFileMatches;
+        sources.moreSources = false;
+        return NextSourceStep::kListEnded;
+      case kNoFileMatches:
+        return NextSourceStep::kNoFileMatches;
+      default:
+        return NextSourceStep::kEnumerationError;
+    }
   }
 }
 
-SourcesOutcome RunSources(SourceSet& sources, const Text<50>& targetGroup, RunTables& tables,
-                          SourceAnalyses& analyses, System& system) {
+SourcesOutcome RunSources(SourceSet& sources, const Text<50>& targetGroup,
+                          std::string_view reportPath, RunTables& tables, SourceAnalyses& analyses,
+                          System& system) {
   tables.sourceCount = 0;
   tables.externalEntryCount = 0;
   const bool concurrent = system.ConcurrentSources() > 1;
   // Allocated once for the run: the workers' queues are too large for the stack.
   const std::unique_ptr<SourceWorkers> workers =
       concurrent ? std::make_unique<SourceWorkers>() : nullptr;
-  Walk walk{sources,
-            targetGroup,
-            tables,
-            analyses,
-            system,
-            workers.get(),
-            StepsAhead(concurrent ? kStepsAheadCapacity : 1)};
+  Walk walk{sources,  targetGroup, reportPath,    tables,
+            analyses, system,      workers.get(), StepsAhead(concurrent ? kStepsAheadCapacity : 1)};
   for (;;) {
     TakeStepsAhead(walk);
     if (walk.ahead.Empty()) return SourcesOutcome::kLoopFinished;
     const SourceStep step = walk.ahead.Pop();
     switch (step.found) {
       case NextSourceStep::kNameFound:
+      case NextSourceStep::kNameDoesNotFit:
         break;
       case NextSourceStep::kListEnded:
         continue;

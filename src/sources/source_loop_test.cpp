@@ -30,9 +30,10 @@ struct Loop {
   SourceSet sources;
   std::unique_ptr<RunTables> tables = std::make_unique<RunTables>();
   std::unique_ptr<SourceAnalyses> analyses = std::make_unique<SourceAnalyses>();
+  std::string reportPath;
 
   SourcesOutcome Run(const char* group) {
-    return RunSources(sources, Text<50>(group), *tables, *analyses, system);
+    return RunSources(sources, Text<50>(group), reportPath, *tables, *analyses, system);
   }
 };
 
@@ -132,6 +133,7 @@ class ScriptedSearch final : public System {
 
   void Show(std::string_view text) override { console.append(text); }
   void ShowLine(std::string_view text) override { console.append(text).push_back('\n'); }
+  bool FlushConsole() override { return true; }
   Text<6> Today() override { return Text<6>("261222"); }
   SearchStep StartSearch(std::string_view, std::string_view* found) override { return Next(found); }
   SearchStep ContinueSearch(std::string_view* found) override { return Next(found); }
@@ -162,7 +164,7 @@ TEST(RunSources, BrokenSearchStopsWithAnErrorLine) {
   auto tables = std::make_unique<RunTables>();
   auto analyses = std::make_unique<SourceAnalyses>();
 
-  EXPECT_EQ(RunSources(sources, Text<50>("*.PL1"), *tables, *analyses, system),
+  EXPECT_EQ(RunSources(sources, Text<50>("*.PL1"), "", *tables, *analyses, system),
             SourcesOutcome::kEnumerationError);
   EXPECT_EQ(sources.searchStatus, kSearchBroken);
   EXPECT_EQ(system.console, Processed("A.PL1") + ">>>>> error at c_getfname\n");
@@ -212,18 +214,29 @@ TEST(GetFName, FailedSearchStartIsNoMatchAndFailedContinuationIsBroken) {
   EXPECT_EQ(found[0], '\0');
 }
 
-TEST(GetFName, LongNameIsCutTo32) {
-  FakeSystem system;
-  const std::string name = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.PL1";
-  system.files = {{name, ""}};
-  FoundName found;
-  found.fill('Z');
-  char status = ' ';
-
-  c_GETFNAME(system, Pattern("*.PL1"), kStart, found, status);
-  EXPECT_EQ(status, kFileFound);
-  EXPECT_EQ(std::string(found.data(), 32), name.substr(0, 32));
-  EXPECT_EQ(found[32], '\0');
+// Names of 32 characters fit; longer ones, and names ending in a blank, do
+// not, and are cut to 32.
+TEST(GetFName, NameThatTheFieldCannotHoldIsCutAndToldApart) {
+  struct Case {
+    std::string name;
+    char status;
+  };
+  const Case cases[] = {
+      {"ABCDEFGHIJKLMNOPQRSTUVWXYZ012345", kFileFound},
+      {"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.PL1", kNameDoesNotFit},
+      {"TRAIL.PL1 ", kNameDoesNotFit},
+      {"IN SIDE.PL1", kFileFound},
+  };
+  for (const Case& c : cases) {
+    FakeSystem system;
+    system.files = {{c.name, ""}};
+    FoundName found;
+    found.fill('Z');
+    char status = ' ';
+    c_GETFNAME(system, Pattern("*.*"), kStart, found, status);
+    EXPECT_EQ(status, c.status) << c.name;
+    EXPECT_STREQ(found.data(), c.name.substr(0, 32).c_str()) << c.name;
+  }
 }
 
 }  // namespace
