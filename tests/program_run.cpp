@@ -1,5 +1,6 @@
 #include "program_run.h"
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <ctime>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace karvo::testing {
 
@@ -55,22 +57,41 @@ std::vector<std::string> ScopedTempDir::List() const {
   return names;
 }
 
+namespace {
+
+// The words that start the program: the built binary and the arguments,
+// behind the words of KARVO_TEST_WRAPPER when that is set. The wrapper's
+// words are separated by blanks, the first being the path of a program that
+// runs the rest (tests/valgrind puts the memory checker there).
+std::vector<std::string> ProgramCommand(const std::vector<std::string>& arguments) {
+  std::vector<std::string> command;
+  const char* wrapper = std::getenv("KARVO_TEST_WRAPPER");
+  std::istringstream words(wrapper != nullptr ? wrapper : "");
+  for (std::string word; words >> word;) command.push_back(word);
+  command.emplace_back(KARVO_BINARY);
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  return command;
+}
+
+}  // namespace
+
+// Safe to call from several threads at once: the child does nothing but
+// async-signal-safe calls between fork and exec, and the pipe is closed on
+// exec, so that a run started meanwhile from another thread does not hold
+// this run's pipe open.
 ProgramResult RunKarvo(const std::filesystem::path& directory,
                        const std::vector<std::string>& arguments) {
+  const std::vector<std::string> command = ProgramCommand(arguments);
+  std::vector<char*> argv;
+  for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+  argv.push_back(nullptr);
   int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) std::abort();
+  if (pipe2(pipeEnds, O_CLOEXEC) != 0) std::abort();
   const pid_t child = fork();
   if (child == 0) {
     dup2(pipeEnds[1], STDOUT_FILENO);
-    close(pipeEnds[0]);
-    close(pipeEnds[1]);
     if (chdir(directory.c_str()) != 0) _exit(127);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(KARVO_BINARY));
-    for (const std::string& argument : arguments)
-      argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    execv(KARVO_BINARY, argv.data());
+    execv(argv[0], argv.data());
     _exit(127);
   }
   close(pipeEnds[1]);
@@ -96,15 +117,41 @@ std::string TodayYymmdd() {
   return digits;
 }
 
+// As many runs as asked for, each started from a thread of its own at the same
+// time; their results in the order of the threads.
+std::vector<ProgramResult> RunKarvoTogether(const std::filesystem::path& directory,
+                                            const std::vector<std::string>& arguments,
+                                            std::size_t runs) {
+  std::vector<ProgramResult> results(runs);
+  std::vector<std::thread> threads;
+  for (std::size_t run = 0; run < runs; ++run) {
+    threads.emplace_back([&, run] { results[run] = RunKarvo(directory, arguments); });
+  }
+  for (std::thread& thread : threads) thread.join();
+  return results;
+}
+
+// Repeats the runs until they start and end on the same day.
+template <typename Runs>
+auto OnOneDay(const Runs& runs, std::string* date) {
+  for (;;) {
+    *date = TodayYymmdd();
+    auto result = runs();
+    if (TodayYymmdd() == *date) return result;
+  }
+}
+
 }  // namespace
 
 ProgramResult RunKarvoOnOneDay(const std::filesystem::path& directory,
                                const std::vector<std::string>& arguments, std::string* date) {
-  for (;;) {
-    *date = TodayYymmdd();
-    ProgramResult result = RunKarvo(directory, arguments);
-    if (TodayYymmdd() == *date) return result;
-  }
+  return OnOneDay([&] { return RunKarvo(directory, arguments); }, date);
+}
+
+std::vector<ProgramResult> RunKarvoTogetherOnOneDay(const std::filesystem::path& directory,
+                                                    const std::vector<std::string>& arguments,
+                                                    std::size_t runs, std::string* date) {
+  return OnOneDay([&] { return RunKarvoTogether(directory, arguments, runs); }, date);
 }
 
 }  // namespace karvo::testing

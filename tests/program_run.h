@@ -32,7 +32,10 @@ struct ProgramResult {
 };
 
 /// Runs the built program with the arguments in the directory and returns
-/// its whole standard output and its exit status.
+/// its whole standard output and its exit status. With the environment
+/// variable KARVO_TEST_WRAPPER set, say to "/usr/bin/valgrind -q", the program
+/// runs under the command it names: words separated by blanks, the first the
+/// path of the program to start (not looked up in PATH).
 ProgramResult RunKarvo(const std::filesystem::path& directory,
                        const std::vector<std::string>& arguments);
 
@@ -40,6 +43,13 @@ ProgramResult RunKarvo(const std::filesystem::path& directory,
 /// stays within one day, and that day's yymmdd goes into date.
 ProgramResult RunKarvoOnOneDay(const std::filesystem::path& directory,
                                const std::vector<std::string>& arguments, std::string* date);
+
+/// As many runs as asked for of the same command in the same directory, all
+/// started at the same time, each from a thread of its own; repeated like
+/// RunKarvoOnOneDay. Their results come in the order of the threads.
+std::vector<ProgramResult> RunKarvoTogetherOnOneDay(const std::filesystem::path& directory,
+                                                    const std::vector<std::string>& arguments,
+                                                    std::size_t runs, std::string* date);
 
 /// The banner every run starts with.
 extern const char* const kBanner;

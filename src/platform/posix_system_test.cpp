@@ -1,6 +1,8 @@
 #include "platform/posix_system.h"
 
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -136,14 +138,59 @@ TEST(PosixSource, OpenGivesAStatusForWhatCannotBeRead) {
   }
 }
 
+// The user and group that a root run of the tests drops to: nobody, nogroup.
+constexpr uid_t kUnprivilegedId = 65534;
+
+// The status of opening the file in a child process that first drops to the
+// unprivileged user, since root opens every file whatever its permissions.
+// The child hands the status back through a pipe.
+std::string OpenStatusInUnprivilegedChild(const std::string& path) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return "no pipe";
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipeEnds[0]);
+    std::string answer = "could not drop privileges";
+    if (setgroups(0, nullptr) == 0 && setgid(kUnprivilegedId) == 0 &&
+        setuid(kUnprivilegedId) == 0) {
+      PosixSystem system;
+      answer = system.OpenSource(0, path).View();
+    }
+    const bool handed =
+        write(pipeEnds[1], answer.data(), answer.size()) == static_cast<ssize_t>(answer.size());
+    _exit(handed ? 0 : 1);
+  }
+  close(pipeEnds[1]);
+  std::string answer;
+  char buffer[64];
+  ssize_t got;
+  while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0) answer.append(buffer, got);
+  close(pipeEnds[0]);
+  waitpid(child, nullptr, 0);
+  return answer;
+}
+
+// The status of opening the file as a user without special privileges.
+std::string OpenStatusWithoutPrivileges(const std::string& path) {
+  if (geteuid() == 0) return OpenStatusInUnprivilegedChild(path);
+  PosixSystem system;
+  return std::string(system.OpenSource(0, path).View());
+}
+
 TEST(PosixSource, UnreadableFileIs37) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
   TempDir dir;
   ASSERT_FALSE(dir.path.empty());
+  // The unprivileged user must reach the files: the directory is opened for
+  // traversal, and a readable file beside the locked one proves it.
+  fs::permissions(dir.path, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  dir.Write("OPEN.PL1", "X");
+  fs::permissions(dir / "OPEN.PL1",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   dir.Write("LOCKED.PL1", "X");
   fs::permissions(dir / "LOCKED.PL1", fs::perms::none);
-  PosixSystem system;
-  EXPECT_EQ(system.OpenSource(0, dir / "LOCKED.PL1").View(), "37");
+
+  EXPECT_EQ(OpenStatusWithoutPrivileges(dir / "OPEN.PL1"), "00");
+  EXPECT_EQ(OpenStatusWithoutPrivileges(dir / "LOCKED.PL1"), "37");
 }
 
 TEST(PosixSource, ReadsTheBytesThenTheEnd) {

@@ -21,6 +21,9 @@ TEST(DeriveReportName, KeepsTheDirectoryAndNamesByStemOrDate) {
       {"*.PL1", "261222.XRF", false},
       {"PROG.PL1", "PROG.XRF", false},
       {"A:PROG?.PL1", "A:PROG?.XRF", false},
+      {"A:*.PL1", "A:261222.XRF", false},
+      {"X.Y:AB*.PL1", "X.Y:AB.XRF", false},
+      {"X.Y:*.PL1", "X.Y:261222.XRF", false},
       {"C:\\SRC\\", "C:\\SRC\\.XRF", false},
       {"*X.PL1", "261222.XRF", false},
       {"PROG?.PL1", "PROG?.XRF", false},
@@ -46,7 +49,7 @@ TEST(NamesReportByDate, OnlyWhenTheNamePartStartsWithAStar) {
   };
   const Case cases[] = {
       {"*.PL1", true}, {"C:\\SRC\\*.*", true}, {"A*.PL1", false},
-      {"src/*", true}, {"C:\\SRC\\", false},
+      {"src/*", true}, {"C:\\SRC\\", false},   {"A:*.PL1", true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(NamesReportByDate(Text<50>(c.group)), c.byDate) << "case: " << c.group;
