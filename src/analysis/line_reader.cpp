@@ -49,6 +49,7 @@ void LineReader::Start(std::size_t slot) {
   length_ = 0;
   streamEnded_ = false;
   readFailed_ = false;
+  streamFailed_ = false;
   sourceEnded_ = false;
   line_ = {};
   lineNumber_ = 0;
@@ -150,8 +151,13 @@ bool LineReader::AssembleRecord(System& system) {
 // columns; false when the source holds no further record.
 bool LineReader::PutRecordTogether(System& system, std::size_t& column) {
   for (;;) {
-    // A last line without line end still counts; one cut short by a failed read does not.
-    if (position_ == length_ && !Refill(system)) return column > 0 && !readFailed_;
+    // A last line without line end still counts; one cut short by a failed read
+    // does not. The read that failed counts only here, where its bytes were
+    // needed: a Ctrl-Z before it ends the source first.
+    if (position_ == length_ && !Refill(system)) {
+      readFailed_ = streamFailed_;
+      return column > 0 && !readFailed_;
+    }
     const char c = buffer_[position_];
     if (c == '\n') {
       ++position_;
@@ -201,7 +207,7 @@ bool LineReader::Refill(System& system) {
     case ReadStep::kEnd:
       break;
     case ReadStep::kFailed:
-      readFailed_ = true;
+      streamFailed_ = true;
       break;
   }
   streamEnded_ = true;

@@ -88,6 +88,8 @@ class LineReader {
   std::size_t length_ = 0;
   bool streamEnded_ = false;
   bool readFailed_ = false;
+  /// A read failed; the bytes before it may still end the source first.
+  bool streamFailed_ = false;
   bool sourceEnded_ = false;
   /// A record put together, blank behind it, with room to be marked whole.
   std::array<char, 2 * kMarkedBlock + 1> assembled_;

@@ -156,6 +156,24 @@ TEST(LineReader, ReadFailureEndsTheSource) {
   }
 }
 
+// Records look ahead in the buffer, and so may read past a Ctrl-Z; a read
+// that fails there is no read error, since the file ended before it.
+TEST(LineReader, FailedReadBehindCtrlZIsNoReadError) {
+  for (const LineReader::Records records :
+       {LineReader::Records::kInPlaceWherePlain, LineReader::Records::kAlwaysAssembled}) {
+    for (const std::size_t chunk : {std::size_t{1}, std::size_t{4}, std::size_t{4096}}) {
+      FakeSystem system;
+      system.files["S.PLI"] = "A\nB" + kCtrlZ + std::string(200, 'X') + "\n";
+      system.readChunk = chunk;
+      system.readFailsAfter = 10;
+      const auto reader = std::make_unique<LineReader>(records);
+      const ReadOutcome outcome = ReadAll(system, *reader, "S.PLI");
+      EXPECT_EQ(outcome.lines, (Lines{{1, "A"}, {2, "B"}})) << "chunk " << chunk;
+      EXPECT_FALSE(outcome.readFailed) << "chunk " << chunk;
+    }
+  }
+}
+
 TEST(LineReader, StartBeginsTheNextSourceAfresh) {
   FakeSystem system;
   system.files["A.PLI"] = "A1\nA2" + kCtrlZ + "LEFT OVER\n";
