@@ -83,6 +83,7 @@ ProgramResult RunKarvo(const std::filesystem::path& directory,
                        const std::vector<std::string>& arguments) {
   const std::vector<std::string> command = ProgramCommand(arguments);
   std::vector<char*> argv;
+  argv.reserve(command.size() + 1);
   for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
   argv.push_back(nullptr);
   int pipeEnds[2];

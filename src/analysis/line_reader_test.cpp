@@ -223,7 +223,7 @@ TEST(LineReader, InPlaceRecordsAreTheAssembledOnes) {
       "CD\n" +
           k80 + "\x1A\n",
       k80 + "*NOT A COMMENT LINE\n*COMMENT\n" + k80 + k80 + "*\n",
-      std::string("A\0B\n\001\n", 7),
+      std::string("A\0B\n\001\n", 6),
       "\n\n\r\n\r\r\n",
   };
   for (const LineCase& c : kLineCases) ExpectBothPathsAgree(c.bytes, c.name);
@@ -317,9 +317,7 @@ TEST(LineReader, CandidateLinesHoldCaOrPrInTheirScannedColumns) {
       // Long lines: the pair in the second record of a line, or across the two.
       std::string(100, 'X') + "CALL\n" + std::string(79, 'X') + "CA\n" + std::string(80, 'X') +
           "*PR\n",
-      "*CALL X;\n*\tPROC\n CA"
-      "\x1A"
-      "PR\n",
+      "*CALL X;\n*\tPROC\n CA\x1APR\n",
       std::string(76, 'A') + "\tCA\n" + std::string(79, 'A') + "\r\r\nPR\n",
       // Lines passed over that give two records: the line after them counts both.
       std::string(81, 'X') + "\n CALL A;\n" + std::string(80, 'X') + "\r\n CALL B;\n",

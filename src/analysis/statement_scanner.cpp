@@ -3,17 +3,13 @@
 #include <string_view>
 
 #include "analysis/word_cutter.h"
+#include "run/console_texts.h"
 
 namespace karvo {
 namespace {
 
 constexpr std::string_view kProcKeyword = "PROC";
 constexpr std::string_view kCallKeyword = "CALL";
-constexpr std::string_view kFoundProc = "--FOUND PROC";
-constexpr std::string_view kFoundCall = "--FOUND CALL";
-constexpr std::string_view kAnalizeStep2 = " ANALIZE STEP.2";
-constexpr std::string_view kInternalTableOverflow = ">>>>> Internal Table Overflow";
-constexpr std::string_view kReadError = " >>> Read Error: the rest of the file is not analysed";
 
 bool IsQuote(char c) { return c == '"' || c == '\''; }
 
@@ -22,17 +18,17 @@ bool IsQuote(char c) { return c == '"' || c == '\''; }
 bool ShownEvents::Tell(PassEvent event) {
   switch (event) {
     case PassEvent::kFoundProc:
-      system_.ShowLine(kFoundProc);
+      system_.ShowLine(console::kFoundProc);
       break;
     case PassEvent::kFoundCall:
-      system_.ShowLine(kFoundCall);
+      system_.ShowLine(console::kFoundCall);
       break;
     case PassEvent::kListOverflow:
-      system_.ShowLine(kInternalTableOverflow);
+      system_.ShowLine(console::kInternalTableOverflow);
       errorShown_ = true;
       break;
     case PassEvent::kReadError:
-      system_.ShowLine(kReadError);
+      system_.ShowLine(console::kReadError);
       errorShown_ = true;
       break;
   }
@@ -72,7 +68,7 @@ void RecordStatements(SourceAnalysis& analysis, std::size_t slot, System& system
 AnalysisResult EnterExternalCalls(SourceAnalysis& analysis, RunTables& tables, std::uint16_t source,
                                   System& system) {
   AnalysisResult result;
-  system.ShowLine(kAnalizeStep2);
+  system.ShowLine(console::kAnalizeStep2);
   SourceLists& lists = analysis.lists;
   for (std::uint16_t i = 0; i < lists.callListCount && !lists.tableOverflow; ++i) {
     const CallEntry& call = lists.callList[i];
@@ -81,7 +77,7 @@ AnalysisResult EnterExternalCalls(SourceAnalysis& analysis, RunTables& tables, s
     if (name.IsBlank()) continue;
     ++lists.fileCallsPassed;
     if (InsertExternalCall(tables, source, name, call.callLine) == InsertResult::kTableFull) {
-      system.ShowLine(kInternalTableOverflow);
+      system.ShowLine(console::kInternalTableOverflow);
       lists.tableOverflow = true;
       result.stopSources = true;
       result.errorSeen = true;

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <string_view>
 
+#include "run/console_texts.h"
+
 namespace karvo {
 namespace {
 
-constexpr std::string_view kMatrixColumnOverflow = ">>>>> Matrix Column Overflow";
 constexpr std::string_view kLineEnd = "\r\n";
 
 bool WriteRecord(const ReportRecord& record, System& system) {
@@ -24,7 +25,7 @@ bool WriteLines(const ReportRequest& request, ReportRecord& record, System& syst
   if (!WriteRecord(record, system)) return false;
 
   if (distinctNames > kMatrixColumnCapacity) {
-    system.ShowLine(kMatrixColumnOverflow);
+    system.ShowLine(console::kMatrixColumnOverflow);
     outcome.errorSeen = true;
   }
   const std::uint16_t columns = std::min(distinctNames, kMatrixColumnCapacity);

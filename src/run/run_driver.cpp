@@ -5,57 +5,32 @@
 #include <string_view>
 
 #include "report/report_writer.h"
+#include "run/console_texts.h"
 #include "run/exit_status.h"
 #include "xref/source_ordering.h"
 
 namespace karvo {
 namespace {
 
-struct ScreenLine {
-  std::size_t leadingBlanks;
-  std::string_view text;
-  std::size_t width;
-};
-
-constexpr ScreenLine kBanner[] = {
-    {0, "KARVO (Trelmon) version 1.00", 51},
-    {0, "Call matrix of PL1 source files", 34},
-    {33, "Free software, provided without any warranty.", 79},
-    {33, "Reports every CALL by source file and by name.", 79},
-};
-
-constexpr ScreenLine kHelpScreen[] = {
-    {0, "Command format : KARVO Target-file-name-group [/T]", 52},
-    {0, "------------------------------------------------------------------------------", 79},
-    {10, "Target-file-name-group : PL1 Program Source File(s)", 63},
-    {10, "/T                     : add TAG Jump information", 59},
-    {10, "Output file name is  Target-file-name-group + '.XRF'", 63},
-    {12, "Example.1  C:\\SRC\\AA*.*   ==>   C:\\SRC\\AA.XRF", 58},
-    {19, ".2  C:\\SRC\\*.*     ==>   C:\\SRC\\yymmdd.XRF", 62},
-};
-
-constexpr std::string_view kOutputFileName = ">>>>> Output File Name :";
-constexpr std::string_view kOutputFileNotWritten = ">>>>> Output File not Written :";
-
 // Shows the text behind its leading blanks, filled with blanks to the width.
-void ShowPadded(System& system, const ScreenLine& line) {
+void ShowPadded(System& system, const console::ScreenLine& line) {
   Text<85> field;
   std::copy(line.text.begin(), line.text.end(), field.Data() + line.leadingBlanks);
   system.Show(field.View().substr(0, line.width));
 }
 
 void ShowBanner(System& system) {
-  ShowPadded(system, kBanner[0]);
-  ShowPadded(system, kBanner[1]);
+  ShowPadded(system, console::kBanner[0]);
+  ShowPadded(system, console::kBanner[1]);
   system.ShowLine({});
-  ShowPadded(system, kBanner[2]);
+  ShowPadded(system, console::kBanner[2]);
   system.ShowLine({});
-  ShowPadded(system, kBanner[3]);
+  ShowPadded(system, console::kBanner[3]);
   system.ShowLine({});
 }
 
 void ShowHelpScreen(System& system) {
-  for (const ScreenLine& line : kHelpScreen) {
+  for (const console::ScreenLine& line : console::kHelpScreen) {
     ShowPadded(system, line);
     system.ShowLine({});
   }
@@ -91,7 +66,7 @@ int RunSteps(Run& run, const Text<128>& commandText, System& system) {
                               run.commandLine.tagJump, run.tables, run.resolution};
   const ReportOutcome report = WriteReport(request, run.reportRecord, system);
 
-  system.Show(report.written ? kOutputFileName : kOutputFileNotWritten);
+  system.Show(report.written ? console::kOutputFileName : console::kOutputFileNotWritten);
   system.ShowLine(run.reportName.reportFileName.View());
   const bool failed = run.sources.errorSeen || report.errorSeen || !report.written;
   return failed ? kExitFailure : kExitSuccess;

@@ -5,19 +5,11 @@
 #include <string_view>
 
 #include "platform/search_path.h"
+#include "run/console_texts.h"
 #include "sources/source_workers.h"
 
 namespace karvo {
 namespace {
-
-constexpr std::string_view kTirgetFileNotFound = ">>>>> Tirget File not Found";
-constexpr std::string_view kErrorAtGetFName = ">>>>> error at c_getfname";
-constexpr std::string_view kProcessing = ">> ";
-constexpr std::string_view kIsProcessing = " is processing.";
-constexpr std::string_view kComplete = " << complete.";
-constexpr std::string_view kTergetFile = " >>> Terget File(";
-constexpr std::string_view kIsNotOpen = ") is not OPEN (";
-constexpr std::string_view kNotOpenEnd = ")-";
 
 void BuildSearchPattern(SourceSet& sources, const Text<50>& targetGroup) {
   const std::string_view group = targetGroup.UpToBlank();
@@ -41,11 +33,11 @@ void EnterSource(RunTables& tables, const Text<32>& currentName) {
 }
 
 void ShowOpenFailure(const SourceSet& sources, const FileStatus& status, System& system) {
-  system.Show(kTergetFile);
+  system.Show(console::kTergetFile);
   system.Show(sources.sourceFileName.View());
-  system.Show(kIsNotOpen);
+  system.Show(console::kIsNotOpen);
   system.Show(status.View());
-  system.ShowLine(kNotOpenEnd);
+  system.ShowLine(console::kNotOpenEnd);
 }
 
 /// A found file's path: the group's directory, then the name.
@@ -151,9 +143,9 @@ void TakeStepsAhead(Walk& walk) {
 bool ProcessSource(Walk& walk, std::size_t slot) {
   System& system = walk.system;
   SourceSet& sources = walk.sources;
-  system.Show(kProcessing);
+  system.Show(console::kProcessing);
   system.Show(sources.sourceFileName.View());
-  system.Show(kIsProcessing);
+  system.Show(console::kIsProcessing);
   EnterSource(walk.tables, sources.currentName);
   SourceAnalysis& analysis = walk.analyses[slot];
   ShownEvents shown(system);
@@ -166,7 +158,7 @@ bool ProcessSource(Walk& walk, std::size_t slot) {
       EnterExternalCalls(analysis, walk.tables, walk.tables.sourceCount, system);
   if (shown.ErrorShown() || analysed.errorSeen) sources.errorSeen = true;
   system.CloseSource(slot);
-  system.ShowLine(kComplete);
+  system.ShowLine(console::kComplete);
   return analysed.stopSources;
 }
 
@@ -238,10 +230,10 @@ SourcesOutcome RunSources(SourceSet& sources, const Text<50>& targetGroup,
       case NextSourceStep::kListEnded:
         continue;
       case NextSourceStep::kNoFileMatches:
-        system.ShowLine(kTirgetFileNotFound);
+        system.ShowLine(console::kTirgetFileNotFound);
         return SourcesOutcome::kNoFileMatches;
       case NextSourceStep::kEnumerationError:
-        system.ShowLine(kErrorAtGetFName);
+        system.ShowLine(console::kErrorAtGetFName);
         return SourcesOutcome::kEnumerationError;
     }
     sources.currentName = step.name;

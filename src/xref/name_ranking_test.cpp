@@ -96,6 +96,7 @@ TEST(RankExternalNames, FullTableOfDistinctNamesRanksEachByItsPlaceInNameOrder) 
     names.push_back(NameOf((e * 1237 + 11) % kExternalCallCapacity + 1));
   }
   std::vector<std::string> sorted;
+  sorted.reserve(names.size());
   for (const std::string& name : names) sorted.emplace_back(Text<8>(name).View());
   std::sort(sorted.begin(), sorted.end());  // byte order of unsigned chars, blank padded
 

@@ -46,8 +46,8 @@ TEST(SortSourceTable, OrdersByStemAndMovesWholeEntries) {
   for (const Case& c : cases) {
     const auto tables = std::make_unique<RunTables>();
     ClearRunTables(*tables);
-    for (std::uint16_t i = 1; i <= c.sources.size(); ++i) {
-      SourceEntry& entry = tables->Source(i);
+    for (std::size_t i = 1; i <= c.sources.size(); ++i) {
+      SourceEntry& entry = tables->Source(static_cast<std::uint16_t>(i));
       entry.stemName.Assign(c.sources[i - 1].stem);
       entry.fullName.Assign(c.sources[i - 1].full);
       entry.firstCall = static_cast<std::uint16_t>(10 * i);
@@ -56,9 +56,9 @@ TEST(SortSourceTable, OrdersByStemAndMovesWholeEntries) {
     tables->sourceCount = c.inUse;
     SortSourceTable(*tables);
     EXPECT_EQ(tables->sourceCount, c.inUse) << "case: " << c.label;
-    for (std::uint16_t i = 1; i <= c.order.size(); ++i) {
+    for (std::size_t i = 1; i <= c.order.size(); ++i) {
       const std::size_t from = c.order[i - 1];
-      const SourceEntry& entry = tables->Source(i);
+      const SourceEntry& entry = tables->Source(static_cast<std::uint16_t>(i));
       EXPECT_EQ(entry.stemName.View(), Text<8>(c.sources[from].stem).View())
           << "case: " << c.label << ", entry " << i;
       EXPECT_EQ(entry.fullName.View(), Text<15>(c.sources[from].full).View())
