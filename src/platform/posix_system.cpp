@@ -25,7 +25,7 @@ constexpr bool kSingleThreadBuild = KARVO_SINGLE_THREAD;
 
 }  // namespace
 
-PosixSystem::PosixSystem() {
+PosixSystem::PosixSystem() : consoleIsTerminal_(isatty(STDOUT_FILENO) == 1) {
   sourceFds_.fill(-1);
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
@@ -48,10 +48,12 @@ void PosixSystem::Show(std::string_view text) {
   }
 }
 
+// On a terminal each line is shown as it is complete, as the run goes on.
 void PosixSystem::ShowLine(std::string_view text) {
   Show(text);
   if (consoleLength_ == console_.size()) FlushConsole();
   if (!consoleFailed_) console_[consoleLength_++] = '\n';
+  if (consoleIsTerminal_) FlushConsole();
 }
 
 // After the first failed write the console is given up: what it holds and

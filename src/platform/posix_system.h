@@ -52,6 +52,7 @@ class PosixSystem final : public System {
   std::array<char, std::size_t{64} * 1024> console_;
   std::size_t consoleLength_ = 0;
   bool consoleFailed_ = false;
+  bool consoleIsTerminal_;
   std::array<int, kSourceSlots> sourceFds_;
   int reportFd_ = -1;
   std::string reportPath_;
