@@ -21,6 +21,7 @@ class LineReader {
   enum class Records {
     /// A plain record (no control character but its LF or CR LF, all of it
     /// in the buffer) is looked at where it lies; the others are put together.
+    /// ReadCandidateLine passes over lines from the buffer's marks alone.
     kInPlaceWherePlain,
     /// Every record is put together column by column: the reference the
     /// in-place path is tested against.
@@ -50,8 +51,7 @@ class LineReader {
   std::uint32_t LineNumber() const { return lineNumber_; }
   /// Whether "CA" or "PR" begins in the current record's columns 1 to 72, as
   /// "CALL" and "PROC", the statement scanner's keywords, must: a record
-  /// without them cannot be a call or a declaration. Always true for a
-  /// record that was put together.
+  /// without them cannot be a call or a declaration.
   bool LineMayHoldKeyword() const;
   /// Set when the source ended because a read failed; a line the failed read
   /// cut short is not delivered.
