@@ -31,6 +31,13 @@ struct ProgramResult {
   int exitStatus = -1;
 };
 
+/// Runs a program in the directory: command holds the path of the program
+/// (not looked up in PATH) and its arguments. Returns its whole standard
+/// output and its exit status; with errors given, its standard error goes
+/// there, else it is left where the test's own goes.
+ProgramResult RunProgram(const std::filesystem::path& directory,
+                         const std::vector<std::string>& command, std::string* errors = nullptr);
+
 /// Runs the built program with the arguments in the directory and returns
 /// its whole standard output and its exit status. With the environment
 /// variable KARVO_TEST_WRAPPER set, say to "/usr/bin/valgrind -q", the program
