@@ -1,8 +1,8 @@
-#include "platform/posix_system.h"
+#include "platform/native_system.h"
 #include "run/command_line.h"
 #include "run/run_driver.h"
 
 int main(int argc, char** argv) {
-  karvo::PosixSystem system;
+  karvo::NativeSystem system;
   return karvo::RunProgram(karvo::JoinArguments(argc, argv), system);
 }

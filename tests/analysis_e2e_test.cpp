@@ -14,11 +14,11 @@ TEST(Analysis, ShowsEveryDeclarationAndCallOfTheSource) {
   ScopedTempDir directory;
   directory.Write("LEDGER.PL1", kLedgerSource);
   const ProgramResult result = RunKarvo(directory.Path(), {"LEDGER.PL1"});
-  EXPECT_EQ(result.output, std::string(kBanner) +
-                               ">> LEDGER.PL1                        is processing." +
-                               kLedgerAnalysis +
-                               " << complete.\n"
-                               ">>>>> Output File Name :LEDGER.XRF                      \n");
+  EXPECT_EQ(result.output,
+            OnConsole(std::string(kBanner) + ">> LEDGER.PL1                        is processing." +
+                      kLedgerAnalysis +
+                      " << complete.\n"
+                      ">>>>> Output File Name :LEDGER.XRF                      \n"));
   EXPECT_EQ(result.exitStatus, 0);
 }
 
@@ -26,20 +26,21 @@ TEST(Analysis, TooManyCallsInOneSourceAreReportedAndTheRunGoesOn) {
   ScopedTempDir directory;
   std::string calls;
   for (int i = 0; i < 201; ++i) calls += " CALL SUB" + std::to_string(i) + ";\n";
-  directory.Write("A.PL1", calls);
-  directory.Write("B.PL1", " CALL X;\n");
-  const ProgramResult result = RunKarvo(directory.Path(), {"?.PL1"});
+  directory.Write("A1.PL1", calls);
+  directory.Write("A2.PL1", " CALL X;\n");
+  const ProgramResult result = RunKarvo(directory.Path(), {"A*.PL1"});
   std::string foundCalls;
   for (int i = 0; i < 201; ++i) foundCalls += "--FOUND CALL\n";
-  EXPECT_EQ(result.output, std::string(kBanner) +
-                               ">> A.PL1                             is processing." + foundCalls +
-                               ">>>>> Internal Table Overflow\n"
-                               " ANALIZE STEP.2\n"
-                               " << complete.\n"
-                               ">> B.PL1                             is processing.--FOUND CALL\n"
-                               " ANALIZE STEP.2\n"
-                               " << complete.\n"
-                               ">>>>> Output File Name :?.XRF                           \n");
+  EXPECT_EQ(result.output,
+            OnConsole(std::string(kBanner) + ">> A1.PL1                            is processing." +
+                      foundCalls +
+                      ">>>>> Internal Table Overflow\n"
+                      " ANALIZE STEP.2\n"
+                      " << complete.\n"
+                      ">> A2.PL1                            is processing.--FOUND CALL\n"
+                      " ANALIZE STEP.2\n"
+                      " << complete.\n"
+                      ">>>>> Output File Name :A.XRF                           \n"));
   EXPECT_EQ(result.exitStatus, 2);
 }
 

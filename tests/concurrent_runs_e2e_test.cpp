@@ -30,18 +30,19 @@ TEST(ConcurrentRuns, FourRunsOverOneGroupEachGiveTheReportOfARunAlone) {
       RunKarvoTogetherOnOneDay(directory.Path(), {"PAY*.PL1", "/T"}, 4, &date);
 
   for (const ProgramResult& result : results) {
-    EXPECT_EQ(result.output, std::string(kBanner) +
-                                 ">> PAYMAIN.PL1                       is processing.--FOUND PROC\n"
-                                 "--FOUND CALL\n"
-                                 "--FOUND CALL\n"
-                                 "--FOUND CALL\n"
-                                 " ANALIZE STEP.2\n"
-                                 " << complete.\n"
-                                 ">> PAYSUB.PL1                        is processing.--FOUND PROC\n"
-                                 "--FOUND CALL\n"
-                                 " ANALIZE STEP.2\n"
-                                 " << complete.\n"
-                                 ">>>>> Output File Name :PAY.XRF                         \n");
+    EXPECT_EQ(result.output,
+              OnConsole(std::string(kBanner) +
+                        ">> PAYMAIN.PL1                       is processing.--FOUND PROC\n"
+                        "--FOUND CALL\n"
+                        "--FOUND CALL\n"
+                        "--FOUND CALL\n"
+                        " ANALIZE STEP.2\n"
+                        " << complete.\n"
+                        ">> PAYSUB.PL1                        is processing.--FOUND PROC\n"
+                        "--FOUND CALL\n"
+                        " ANALIZE STEP.2\n"
+                        " << complete.\n"
+                        ">>>>> Output File Name :PAY.XRF                         \n"));
     EXPECT_EQ(result.exitStatus, 0);
   }
   EXPECT_EQ(directory.Read("PAY.XRF"), "PAY.XRF,20" + date +

@@ -2,29 +2,12 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "scoped_temp_dir.h"
+
 namespace karvo::testing {
-
-/// A fresh directory, removed with everything in it at the end of the test.
-class ScopedTempDir {
- public:
-  ScopedTempDir();
-  ~ScopedTempDir();
-  ScopedTempDir(const ScopedTempDir&) = delete;
-  ScopedTempDir& operator=(const ScopedTempDir&) = delete;
-
-  const std::filesystem::path& Path() const { return path_; }
-  /// Writes a file below the directory, making its parent directories.
-  void Write(const std::string& name, const std::string& bytes) const;
-  std::string Read(const std::string& name) const;
-  bool Exists(const std::string& name) const;
-  /// The names of every entry below the directory, sorted.
-  std::vector<std::string> List() const;
-
- private:
-  std::filesystem::path path_;
-};
 
 struct ProgramResult {
   std::string output;
@@ -58,7 +41,21 @@ std::vector<ProgramResult> RunKarvoTogetherOnOneDay(const std::filesystem::path&
                                                     const std::vector<std::string>& arguments,
                                                     std::size_t runs, std::string* date);
 
-/// The banner every run starts with.
+/// The console's line end: LF on POSIX, CR LF on Windows.
+extern const std::string_view kLineEnd;
+
+/// The text with each LF as the console's line end: what the program shows
+/// for console lines written here with "\n".
+std::string OnConsole(std::string_view text);
+
+/// The banner every run starts with, its lines ended by "\n" (OnConsole
+/// gives it as the console shows it).
 extern const char* const kBanner;
+
+/// Whether a file's name may end in a blank (Windows drops such blanks).
+extern const bool kFileNamesKeepTrailingBlanks;
+
+/// Today's local date as yymmdd.
+std::string TodayYymmdd();
 
 }  // namespace karvo::testing

@@ -47,7 +47,7 @@ class PayrollReport : public ::testing::Test {
 TEST_F(PayrollReport, WithTagJumpRows) {
   std::string date;
   const ProgramResult result = RunKarvoOnOneDay(directory.Path(), {"PAY*.PL1", "/T"}, &date);
-  EXPECT_EQ(result.output, kBanner + kPayrollConsole);
+  EXPECT_EQ(result.output, OnConsole(kBanner + kPayrollConsole));
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(directory.Read("PAY.XRF"), "PAY.XRF,20" + date +
                                            ",002,002\r\n"
@@ -62,7 +62,7 @@ TEST_F(PayrollReport, WithoutTagJumpRowsAndReplacingAnEarlierReport) {
   directory.Write("PAY.XRF", std::string(5000, 'x'));
   std::string date;
   const ProgramResult result = RunKarvoOnOneDay(directory.Path(), {"PAY*.PL1"}, &date);
-  EXPECT_EQ(result.output, kBanner + kPayrollConsole);
+  EXPECT_EQ(result.output, OnConsole(kBanner + kPayrollConsole));
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(directory.Read("PAY.XRF"), "PAY.XRF,20" + date +
                                            ",002,002\r\n"
@@ -91,9 +91,9 @@ TEST(Report, NoSourceOpenedGivesTheSummaryAndAnEmptyLine) {
   std::string date;
   const ProgramResult result = RunKarvoOnOneDay(directory.Path(), {"A*.PL1", "/T"}, &date);
   EXPECT_EQ(result.output,
-            std::string(kBanner) +
-                " >>> Terget File(ABCDEFGHIJKLMNOPQRSTUVWXYZ012345 ) is not OPEN (30)-\n"
-                ">>>>> Output File Name :A.XRF                           \n");
+            OnConsole(std::string(kBanner) +
+                      " >>> Terget File(ABCDEFGHIJKLMNOPQRSTUVWXYZ012345 ) is not OPEN (30)-\n"
+                      ">>>>> Output File Name :A.XRF                           \n"));
   EXPECT_EQ(result.exitStatus, 2);
   EXPECT_EQ(directory.Read("A.XRF"), "A.XRF,20" + date + ",000,000\r\n\r\n");
 }
@@ -119,11 +119,12 @@ TEST(Report, ReportNameThatIsADirectoryIsNotWritten) {
   directory.Write("PROG.PL1", " CALL X;\n");
   directory.Write("PROG.XRF/KEEP", "kept");
   const ProgramResult result = RunKarvo(directory.Path(), {"PROG.PL1"});
-  EXPECT_EQ(result.output, std::string(kBanner) +
-                               ">> PROG.PL1                          is processing.--FOUND CALL\n"
-                               " ANALIZE STEP.2\n"
-                               " << complete.\n"
-                               ">>>>> Output File not Written :PROG.XRF                        \n");
+  EXPECT_EQ(result.output,
+            OnConsole(std::string(kBanner) +
+                      ">> PROG.PL1                          is processing.--FOUND CALL\n"
+                      " ANALIZE STEP.2\n"
+                      " << complete.\n"
+                      ">>>>> Output File not Written :PROG.XRF                        \n"));
   EXPECT_EQ(result.exitStatus, 2);
   EXPECT_EQ(directory.List(), (std::vector<std::string>{"PROG.PL1", "PROG.XRF", "PROG.XRF/KEEP"}));
   EXPECT_EQ(directory.Read("PROG.XRF/KEEP"), "kept");
@@ -135,12 +136,13 @@ TEST(Report, CutReportNameIsNeverWrittenOverItsOwnSource) {
   const std::string source = " CALL X;\n";
   directory.Write(folder + "PROG1", source);
   const ProgramResult result = RunKarvo(directory.Path(), {folder + "PROG1"});
-  EXPECT_EQ(result.output, std::string(kBanner) +
-                               ">> PROG1                             is processing.--FOUND CALL\n"
-                               " ANALIZE STEP.2\n"
-                               " << complete.\n"
-                               ">>>>> Output File not Written :" +
-                               folder + "PROG1\n");
+  EXPECT_EQ(result.output,
+            OnConsole(std::string(kBanner) +
+                      ">> PROG1                             is processing.--FOUND CALL\n"
+                      " ANALIZE STEP.2\n"
+                      " << complete.\n"
+                      ">>>>> Output File not Written :" +
+                      folder + "PROG1\n"));
   EXPECT_EQ(result.exitStatus, 2);
   EXPECT_EQ(directory.Read(folder + "PROG1"), source);
   EXPECT_EQ(directory.List(),

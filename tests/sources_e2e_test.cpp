@@ -25,7 +25,7 @@ TEST(HelpScreen, ShownForNoGroupOrQuestionMark) {
   for (const auto& arguments : commandLines) {
     ScopedTempDir directory;
     const ProgramResult result = RunKarvo(directory.Path(), arguments);
-    EXPECT_EQ(result.output, kBanner + kHelpScreen);
+    EXPECT_EQ(result.output, OnConsole(kBanner + kHelpScreen));
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_TRUE(directory.List().empty());
   }
@@ -37,7 +37,8 @@ TEST(SourceSet, GroupMatchingNothingEndsWithoutReport) {
   directory.Write("sub/X.PL1", "");
   for (const char* group : {"*.PL1", "NOWHERE/*.PL1", "sub"}) {
     const ProgramResult result = RunKarvo(directory.Path(), {group});
-    EXPECT_EQ(result.output, std::string(kBanner) + ">>>>> Tirget File not Found\n") << group;
+    EXPECT_EQ(result.output, OnConsole(std::string(kBanner) + ">>>>> Tirget File not Found\n"))
+        << group;
     EXPECT_EQ(result.exitStatus, 1);
   }
   EXPECT_EQ(directory.List(), (std::vector<std::string>{"PROG.INC", "sub", "sub/X.PL1"}));
@@ -47,11 +48,12 @@ TEST(SourceSet, OneFileIsProcessedAndTheReportNamed) {
   ScopedTempDir directory;
   directory.Write("PROG.PL1", " X: PROC;\n END;\n");
   const ProgramResult result = RunKarvo(directory.Path(), {"PROG.PL1"});
-  EXPECT_EQ(result.output, std::string(kBanner) +
-                               ">> PROG.PL1                          is processing.--FOUND PROC\n"
-                               " ANALIZE STEP.2\n"
-                               " << complete.\n"
-                               ">>>>> Output File Name :PROG.XRF                        \n");
+  EXPECT_EQ(result.output,
+            OnConsole(std::string(kBanner) +
+                      ">> PROG.PL1                          is processing.--FOUND PROC\n"
+                      " ANALIZE STEP.2\n"
+                      " << complete.\n"
+                      ">>>>> Output File Name :PROG.XRF                        \n"));
   EXPECT_EQ(result.exitStatus, 0);
 }
 
@@ -63,30 +65,30 @@ TEST(SourceSet, GroupInAnotherDirectoryIsOpenedThere) {
   std::string date;
   const ProgramResult result = RunKarvoOnOneDay(directory.Path(), {"src/pay/*.PL1", "/T"}, &date);
   EXPECT_EQ(result.output,
-            std::string(kBanner) +
-                ">> PAYMAIN.PL1                       is processing. ANALIZE STEP.2\n"
-                " << complete.\n"
-                ">> paysub.pl1                        is processing. ANALIZE STEP.2\n"
-                " << complete.\n"
-                ">>>>> Output File Name :src/pay/" +
-                date + ".XRF              \n");
+            OnConsole(std::string(kBanner) +
+                      ">> PAYMAIN.PL1                       is processing. ANALIZE STEP.2\n"
+                      " << complete.\n"
+                      ">> paysub.pl1                        is processing. ANALIZE STEP.2\n"
+                      " << complete.\n"
+                      ">>>>> Output File Name :src/pay/" +
+                      date + ".XRF              \n"));
   EXPECT_EQ(result.exitStatus, 0);
 }
 
 TEST(SourceSet, OnlyTheFirstTenFilesInNameOrderAreProcessed) {
   ScopedTempDir directory;
-  for (const char* name : {"M.PL1", "L.PL1", "K.PL1", "J.PL1", "I.PL1", "H.PL1", "G.PL1", "F.PL1",
-                           "E.PL1", "D.PL1", "C.PL1", "B.PL1"}) {
+  for (const char* name : {"PM.PL1", "PL.PL1", "PK.PL1", "PJ.PL1", "PI.PL1", "PH.PL1", "PG.PL1",
+                           "PF.PL1", "PE.PL1", "PD.PL1", "PC.PL1", "PB.PL1"}) {
     directory.Write(name, "");
   }
-  const ProgramResult result = RunKarvo(directory.Path(), {"?.PL1"});
+  const ProgramResult result = RunKarvo(directory.Path(), {"P*.PL1"});
   std::string expected = kBanner;
   for (const char letter : std::string("BCDEFGHIJK")) {
-    expected += std::string(">> ") + letter +
-                ".PL1                             is processing. ANALIZE STEP.2\n << complete.\n";
+    expected += std::string(">> P") + letter +
+                ".PL1                            is processing. ANALIZE STEP.2\n << complete.\n";
   }
-  expected += ">>>>> Output File Name :?.XRF                           \n";
-  EXPECT_EQ(result.output, expected);
+  expected += ">>>>> Output File Name :P.XRF                           \n";
+  EXPECT_EQ(result.output, OnConsole(expected));
   EXPECT_EQ(result.exitStatus, 0);
 }
 
@@ -98,11 +100,12 @@ TEST(SourceSet, NameLongerThan32IsReportedAndTheNextFileTaken) {
   const ProgramResult result = RunKarvoOnOneDay(directory.Path(), {"*.PL1"}, &date);
   EXPECT_EQ(
       result.output,
-      std::string(kBanner) +
+      OnConsole(
+          std::string(kBanner) +
           " >>> Terget File(ABCDEFGHIJKLMNOPQRSTUVWXYZ012345 ) is not OPEN (30)-\n"
           ">> B.PL1                             is processing. ANALIZE STEP.2\n << complete.\n"
           ">>>>> Output File Name :" +
-          date + ".XRF                      \n");
+          date + ".XRF                      \n"));
   EXPECT_EQ(result.exitStatus, 2);
 }
 

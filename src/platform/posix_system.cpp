@@ -102,7 +102,7 @@ SearchStep PosixSystem::ContinueSearch(std::string_view* found) {
 SearchStep PosixSystem::FindNextMatch(std::string_view* found) {
   DIR* directory = opendir(searchDirectory_.empty() ? "." : searchDirectory_.c_str());
   if (directory == nullptr) return SearchStep::kFailed;
-  std::string best;
+  NextMatchingName next(searchPattern_, lastFound_);
   // errno is cleared before every readdir, so that only readdir's own
   // failure counts: the stat of a dangling link leaves ENOENT behind.
   for (;;) {
@@ -110,25 +110,21 @@ SearchStep PosixSystem::FindNextMatch(std::string_view* found) {
     const dirent* entry = readdir(directory);
     if (entry == nullptr) break;
     const std::string_view name = entry->d_name;
-    if (name.empty() || name.front() == '.') continue;
-    if (!lastFound_.empty() && name <= lastFound_) continue;
-    if (!best.empty() && name >= best) continue;
-    if (!MatchesShortName(searchPattern_, name)) continue;
-    std::string candidate(name);
-    if (IsRegularFile(candidate)) best = std::move(candidate);
+    if (name.empty() || name.front() == '.' || !next.Beats(name)) continue;
+    if (IsRegularFile(name)) next.Take(name);
   }
   const bool failed = errno != 0;
   closedir(directory);
   if (failed) return SearchStep::kFailed;
-  if (best.empty()) return SearchStep::kNoMore;
-  lastFound_ = std::move(best);
+  if (next.Best().empty()) return SearchStep::kNoMore;
+  lastFound_ = std::move(next.Best());
   *found = lastFound_;
   return SearchStep::kFound;
 }
 
-bool PosixSystem::IsRegularFile(const std::string& name) const {
+bool PosixSystem::IsRegularFile(std::string_view name) const {
   struct stat info {};
-  const std::string path = searchDirectory_ + name;
+  const std::string path = searchDirectory_ + std::string(name);
   return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 

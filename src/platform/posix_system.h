@@ -42,7 +42,7 @@ class PosixSystem final : public System {
 
  private:
   SearchStep FindNextMatch(std::string_view* found);
-  bool IsRegularFile(const std::string& name) const;
+  bool IsRegularFile(std::string_view name) const;
 
   std::string searchDirectory_;
   std::string searchPattern_;
