@@ -153,6 +153,20 @@ TEST(WindowsReport, DiscardedAbandonedOrFailedReportLeavesTheEarlierOne) {
   EXPECT_EQ(dir.List(), (std::vector<std::string>{"DIR.XRF", "R.XRF"}));
 }
 
+// The cleanup of a Ctrl+C runs on a thread of its own and deletes the
+// unfinished report by its name while the run still holds it open.
+TEST(WindowsReport, UnfinishedReportCanBeDeletedWhileItIsWritten) {
+  ScopedTempDir dir;
+  WindowsSystem system;
+  ASSERT_TRUE(system.CreateReport(PathIn(dir, "R.XRF")));
+  ASSERT_TRUE(system.WriteReport("half a report"));
+  const std::vector<std::string> names = dir.List();
+  ASSERT_EQ(names.size(), 1U);
+  EXPECT_NE(DeleteFileA(PathIn(dir, names.front()).c_str()), 0);
+  system.DiscardReport();
+  EXPECT_TRUE(dir.List().empty());
+}
+
 // The console's bytes, taken from a file put in place of standard output.
 TEST(WindowsConsole, LinesEndWithCrLf) {
   ScopedTempDir dir;
