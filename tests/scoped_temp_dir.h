@@ -15,6 +15,8 @@ class ScopedTempDir {
   ScopedTempDir& operator=(const ScopedTempDir&) = delete;
 
   const std::filesystem::path& Path() const { return path_; }
+  /// The path of a name below the directory.
+  std::string PathOf(const std::string& name) const { return (path_ / name).string(); }
   /// Writes a file below the directory, making its parent directories.
   void Write(const std::string& name, const std::string& bytes) const;
   std::string Read(const std::string& name) const;

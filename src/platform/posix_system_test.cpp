@@ -16,45 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "scoped_temp_dir.h"
+
 namespace karvo {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A fresh directory, removed with everything in it at the end of the test.
-struct TempDir {
-  std::string path;
-
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "karvo-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path = pattern;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    if (!path.empty()) fs::remove_all(path, ignored);
-  }
-
-  std::string operator/(const std::string& name) const { return path + "/" + name; }
-
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(*this / name, std::ios::binary) << bytes;
-  }
-
-  std::string Read(const std::string& name) const {
-    std::ifstream in(*this / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-
-  // The names in the directory itself, sorted.
-  std::vector<std::string> List() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(path)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-};
+using testing::ScopedTempDir;
 
 // Every name the search hands out, and the step that ended it.
 struct SearchResult {
@@ -75,14 +43,13 @@ SearchResult SearchAll(PosixSystem& system, const std::string& pattern) {
 }
 
 TEST(PosixSearch, HandsOutMatchesOnceInAscendingByteOrder) {
-  TempDir dir;
-  ASSERT_FALSE(dir.path.empty());
+  ScopedTempDir dir;
   for (const char* name : {"B.PL1", "\xC4.PL1", "a.PL1", "AB.PL1", "A.PL1", "X.INC"}) {
     dir.Write(name, "");
   }
   PosixSystem system;
 
-  const SearchResult result = SearchAll(system, dir.path + "/*.PL1");
+  const SearchResult result = SearchAll(system, dir.Path().string() + "/*.PL1");
   EXPECT_EQ(result.names,
             (std::vector<std::string>{"A.PL1", "AB.PL1", "B.PL1", "a.PL1", "\xC4.PL1"}));
   EXPECT_EQ(result.end, SearchStep::kNoMore);
@@ -91,42 +58,39 @@ TEST(PosixSearch, HandsOutMatchesOnceInAscendingByteOrder) {
 }
 
 TEST(PosixSearch, FindsRegularFilesAndLinksToThemOnly) {
-  TempDir dir;
-  ASSERT_FALSE(dir.path.empty());
+  ScopedTempDir dir;
   dir.Write("B.PL1", "");
   dir.Write(".HIDDEN.PL1", "");
-  fs::create_directory(dir / "D.PL1");
-  fs::create_symlink(dir / "NOWHERE", dir / "E.PL1");
-  fs::create_symlink(dir / "B.PL1", dir / "L.PL1");
+  fs::create_directory(dir.PathOf("D.PL1"));
+  fs::create_symlink(dir.PathOf("NOWHERE"), dir.PathOf("E.PL1"));
+  fs::create_symlink(dir.PathOf("B.PL1"), dir.PathOf("L.PL1"));
   PosixSystem system;
 
-  const SearchResult result = SearchAll(system, dir.path + "/*.PL1");
+  const SearchResult result = SearchAll(system, dir.Path().string() + "/*.PL1");
   EXPECT_EQ(result.names, (std::vector<std::string>{"B.PL1", "L.PL1"}));
   EXPECT_EQ(result.end, SearchStep::kNoMore);
 }
 
 TEST(PosixSearch, SearchesTheDirectoryOfThePattern) {
-  TempDir dir;
-  ASSERT_FALSE(dir.path.empty());
-  fs::create_directory(dir / "dir");
+  ScopedTempDir dir;
+  fs::create_directory(dir.PathOf("dir"));
   dir.Write("TOP.PL1", "");
   dir.Write("dir/IN.PL1", "");
   PosixSystem system;
 
-  const SearchResult inside = SearchAll(system, dir.path + "/dir/*.PL1");
+  const SearchResult inside = SearchAll(system, dir.Path().string() + "/dir/*.PL1");
   EXPECT_EQ(inside.names, std::vector<std::string>{"IN.PL1"});
   EXPECT_EQ(inside.end, SearchStep::kNoMore);
 
-  const SearchResult missing = SearchAll(system, dir.path + "/missing/*.PL1");
+  const SearchResult missing = SearchAll(system, dir.Path().string() + "/missing/*.PL1");
   EXPECT_TRUE(missing.names.empty());
   EXPECT_EQ(missing.end, SearchStep::kFailed);
 }
 
 TEST(PosixSource, OpenGivesAStatusForWhatCannotBeRead) {
-  TempDir dir;
-  ASSERT_FALSE(dir.path.empty());
-  fs::create_directory(dir / "DIR.PL1");
-  ASSERT_EQ(mkfifo((dir / "FIFO.PL1").c_str(), 0600), 0);
+  ScopedTempDir dir;
+  fs::create_directory(dir.PathOf("DIR.PL1"));
+  ASSERT_EQ(mkfifo(dir.PathOf("FIFO.PL1").c_str(), 0600), 0);
   struct Case {
     const char* name;
     const char* status;
@@ -134,7 +98,7 @@ TEST(PosixSource, OpenGivesAStatusForWhatCannotBeRead) {
   const Case cases[] = {{"MISSING.PL1", "35"}, {"DIR.PL1", "30"}, {"FIFO.PL1", "30"}};
   PosixSystem system;
   for (const Case& c : cases) {
-    EXPECT_EQ(system.OpenSource(0, dir / c.name).View(), c.status) << "case: " << c.name;
+    EXPECT_EQ(system.OpenSource(0, dir.PathOf(c.name)).View(), c.status) << "case: " << c.name;
   }
 }
 
@@ -178,29 +142,28 @@ std::string OpenStatusWithoutPrivileges(const std::string& path) {
 }
 
 TEST(PosixSource, UnreadableFileIs37) {
-  TempDir dir;
-  ASSERT_FALSE(dir.path.empty());
+  ScopedTempDir dir;
   // The unprivileged user must reach the files: the directory is opened for
   // traversal, and a readable file beside the locked one proves it.
-  fs::permissions(dir.path, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  fs::permissions(dir.Path(),
+                  fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
   dir.Write("OPEN.PL1", "X");
-  fs::permissions(dir / "OPEN.PL1",
+  fs::permissions(dir.PathOf("OPEN.PL1"),
                   fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   dir.Write("LOCKED.PL1", "X");
-  fs::permissions(dir / "LOCKED.PL1", fs::perms::none);
+  fs::permissions(dir.PathOf("LOCKED.PL1"), fs::perms::none);
 
-  EXPECT_EQ(OpenStatusWithoutPrivileges(dir / "OPEN.PL1"), "00");
-  EXPECT_EQ(OpenStatusWithoutPrivileges(dir / "LOCKED.PL1"), "37");
+  EXPECT_EQ(OpenStatusWithoutPrivileges(dir.PathOf("OPEN.PL1")), "00");
+  EXPECT_EQ(OpenStatusWithoutPrivileges(dir.PathOf("LOCKED.PL1")), "37");
 }
 
 TEST(PosixSource, ReadsTheBytesThenTheEnd) {
-  TempDir dir;
-  ASSERT_FALSE(dir.path.empty());
+  ScopedTempDir dir;
   const std::string bytes = " X: PROC;\r\n CALL Y;\n\x1A\xFF";
   dir.Write("PROG.PL1", bytes);
   PosixSystem system;
 
-  ASSERT_EQ(system.OpenSource(0, dir / "PROG.PL1").View(), "00");
+  ASSERT_EQ(system.OpenSource(0, dir.PathOf("PROG.PL1")).View(), "00");
   std::string got;
   char buffer[4];
   std::size_t length = 0;
@@ -214,12 +177,11 @@ TEST(PosixSource, ReadsTheBytesThenTheEnd) {
 }
 
 TEST(PosixReport, CommitReplacesTheEarlierReport) {
-  TempDir dir;
-  ASSERT_FALSE(dir.path.empty());
+  ScopedTempDir dir;
   dir.Write("R.XRF", "old report");
   PosixSystem system;
 
-  ASSERT_TRUE(system.CreateReport(dir / "R.XRF"));
+  ASSERT_TRUE(system.CreateReport(dir.PathOf("R.XRF")));
   ASSERT_TRUE(system.WriteReport("new "));
   ASSERT_TRUE(system.WriteReport("report\n"));
   EXPECT_EQ(dir.Read("R.XRF"), "old report");
@@ -230,24 +192,23 @@ TEST(PosixReport, CommitReplacesTheEarlierReport) {
   const mode_t mask = umask(0);
   umask(mask);
   struct stat info {};
-  ASSERT_EQ(stat((dir / "R.XRF").c_str(), &info), 0);
+  ASSERT_EQ(stat(dir.PathOf("R.XRF").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
 }
 
 TEST(PosixReport, DiscardedOrAbandonedReportLeavesTheEarlierOne) {
-  TempDir dir;
-  ASSERT_FALSE(dir.path.empty());
+  ScopedTempDir dir;
   const std::string old = "old\r\nreport\x1A";
   dir.Write("R.XRF", old);
   {
     PosixSystem system;
-    ASSERT_TRUE(system.CreateReport(dir / "R.XRF"));
+    ASSERT_TRUE(system.CreateReport(dir.PathOf("R.XRF")));
     ASSERT_TRUE(system.WriteReport("new"));
     system.DiscardReport();
     EXPECT_EQ(dir.Read("R.XRF"), old);
     EXPECT_EQ(dir.List(), std::vector<std::string>{"R.XRF"});
 
-    ASSERT_TRUE(system.CreateReport(dir / "R.XRF"));
+    ASSERT_TRUE(system.CreateReport(dir.PathOf("R.XRF")));
     ASSERT_TRUE(system.WriteReport("new"));
   }
   EXPECT_EQ(dir.Read("R.XRF"), old);
@@ -255,17 +216,16 @@ TEST(PosixReport, DiscardedOrAbandonedReportLeavesTheEarlierOne) {
 }
 
 TEST(PosixReport, FailuresLeaveNothingBehind) {
-  TempDir dir;
-  ASSERT_FALSE(dir.path.empty());
-  fs::create_directory(dir / "R.XRF");
+  ScopedTempDir dir;
+  fs::create_directory(dir.PathOf("R.XRF"));
   PosixSystem system;
 
-  EXPECT_FALSE(system.CreateReport(dir / "missing/R.XRF"));
+  EXPECT_FALSE(system.CreateReport(dir.PathOf("missing/R.XRF")));
 
-  ASSERT_TRUE(system.CreateReport(dir / "R.XRF"));
+  ASSERT_TRUE(system.CreateReport(dir.PathOf("R.XRF")));
   ASSERT_TRUE(system.WriteReport("report"));
   EXPECT_FALSE(system.CommitReport());
-  EXPECT_TRUE(fs::is_directory(dir / "R.XRF"));
+  EXPECT_TRUE(fs::is_directory(dir.PathOf("R.XRF")));
   EXPECT_EQ(dir.List(), std::vector<std::string>{"R.XRF"});
 }
 

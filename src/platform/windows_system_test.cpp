@@ -18,10 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ScopedTempDir;
 
-std::string PathIn(const ScopedTempDir& dir, const std::string& name) {
-  return (dir.Path() / name).string();
-}
-
 // Every name the search hands out, and the step that ended it.
 struct SearchResult {
   std::vector<std::string> names;
@@ -47,17 +43,17 @@ TEST(WindowsSearch, HandsOutOrdinaryFilesOnceInAscendingByteOrder) {
     dir.Write(name, "");
   }
   fs::create_directory(dir.Path() / "D.PL1");
-  SetFileAttributesA(PathIn(dir, "H.PL1").c_str(), FILE_ATTRIBUTE_HIDDEN);
-  SetFileAttributesA(PathIn(dir, "S.PL1").c_str(), FILE_ATTRIBUTE_SYSTEM);
-  SetFileAttributesA(PathIn(dir, "R.PL1").c_str(), FILE_ATTRIBUTE_READONLY);
+  SetFileAttributesA(dir.PathOf("H.PL1").c_str(), FILE_ATTRIBUTE_HIDDEN);
+  SetFileAttributesA(dir.PathOf("S.PL1").c_str(), FILE_ATTRIBUTE_SYSTEM);
+  SetFileAttributesA(dir.PathOf("R.PL1").c_str(), FILE_ATTRIBUTE_READONLY);
   WindowsSystem system;
 
-  const SearchResult result = SearchAll(system, PathIn(dir, "*.PL1"));
+  const SearchResult result = SearchAll(system, dir.PathOf("*.PL1"));
   EXPECT_EQ(result.names, (std::vector<std::string>{"A.PL1", "AB.PL1", "B.PL1", "R.PL1", "c.PL1"}));
   EXPECT_EQ(result.end, SearchStep::kNoMore);
   std::string_view found;
   EXPECT_EQ(system.ContinueSearch(&found), SearchStep::kNoMore);
-  SetFileAttributesA(PathIn(dir, "R.PL1").c_str(), FILE_ATTRIBUTE_NORMAL);
+  SetFileAttributesA(dir.PathOf("R.PL1").c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST(WindowsSearch, SearchesTheDirectoryOfThePattern) {
@@ -90,8 +86,8 @@ TEST(WindowsSearchPath, DirectoryPartsAndSamePaths) {
 TEST(WindowsSource, OpenGivesAStatusForWhatCannotBeRead) {
   ScopedTempDir dir;
   WindowsSystem system;
-  EXPECT_EQ(system.OpenSource(0, PathIn(dir, "MISSING.PL1")).View(), "35");
-  EXPECT_EQ(system.OpenSource(0, PathIn(dir, "NODIR\\X.PL1")).View(), "35");
+  EXPECT_EQ(system.OpenSource(0, dir.PathOf("MISSING.PL1")).View(), "35");
+  EXPECT_EQ(system.OpenSource(0, dir.PathOf("NODIR\\X.PL1")).View(), "35");
   EXPECT_EQ(system.OpenSource(0, "NUL").View(), "30");
 }
 
@@ -101,7 +97,7 @@ TEST(WindowsSource, ReadsTheBytesAsTheyStandThenTheEnd) {
   dir.Write("PROG.PL1", bytes);
   WindowsSystem system;
 
-  ASSERT_EQ(system.OpenSource(3, PathIn(dir, "PROG.PL1")).View(), "00");
+  ASSERT_EQ(system.OpenSource(3, dir.PathOf("PROG.PL1")).View(), "00");
   std::string got;
   char buffer[4];
   std::size_t length = 0;
@@ -119,7 +115,7 @@ TEST(WindowsReport, CommitReplacesTheEarlierReportByteForByte) {
   dir.Write("R.XRF", "old report");
   WindowsSystem system;
 
-  ASSERT_TRUE(system.CreateReport(PathIn(dir, "R.XRF")));
+  ASSERT_TRUE(system.CreateReport(dir.PathOf("R.XRF")));
   ASSERT_TRUE(system.WriteReport("new\r\n"));
   ASSERT_TRUE(system.WriteReport("report\r\n\n"));
   EXPECT_EQ(dir.Read("R.XRF"), "old report");
@@ -135,18 +131,18 @@ TEST(WindowsReport, DiscardedAbandonedOrFailedReportLeavesTheEarlierOne) {
   fs::create_directory(dir.Path() / "DIR.XRF");
   {
     WindowsSystem system;
-    ASSERT_TRUE(system.CreateReport(PathIn(dir, "R.XRF")));
+    ASSERT_TRUE(system.CreateReport(dir.PathOf("R.XRF")));
     ASSERT_TRUE(system.WriteReport("new"));
     system.DiscardReport();
     EXPECT_EQ(dir.Read("R.XRF"), "old");
 
-    EXPECT_FALSE(system.CreateReport(PathIn(dir, "missing\\R.XRF")));
+    EXPECT_FALSE(system.CreateReport(dir.PathOf("missing\\R.XRF")));
 
-    ASSERT_TRUE(system.CreateReport(PathIn(dir, "DIR.XRF")));
+    ASSERT_TRUE(system.CreateReport(dir.PathOf("DIR.XRF")));
     ASSERT_TRUE(system.WriteReport("report"));
     EXPECT_FALSE(system.CommitReport());
 
-    ASSERT_TRUE(system.CreateReport(PathIn(dir, "R.XRF")));
+    ASSERT_TRUE(system.CreateReport(dir.PathOf("R.XRF")));
     ASSERT_TRUE(system.WriteReport("new"));
   }
   EXPECT_EQ(dir.Read("R.XRF"), "old");
@@ -158,11 +154,11 @@ TEST(WindowsReport, DiscardedAbandonedOrFailedReportLeavesTheEarlierOne) {
 TEST(WindowsReport, UnfinishedReportCanBeDeletedWhileItIsWritten) {
   ScopedTempDir dir;
   WindowsSystem system;
-  ASSERT_TRUE(system.CreateReport(PathIn(dir, "R.XRF")));
+  ASSERT_TRUE(system.CreateReport(dir.PathOf("R.XRF")));
   ASSERT_TRUE(system.WriteReport("half a report"));
   const std::vector<std::string> names = dir.List();
   ASSERT_EQ(names.size(), 1U);
-  EXPECT_NE(DeleteFileA(PathIn(dir, names.front()).c_str()), 0);
+  EXPECT_NE(DeleteFileA(dir.PathOf(names.front()).c_str()), 0);
   system.DiscardReport();
   EXPECT_TRUE(dir.List().empty());
 }
@@ -170,7 +166,7 @@ TEST(WindowsReport, UnfinishedReportCanBeDeletedWhileItIsWritten) {
 // The console's bytes, taken from a file put in place of standard output.
 TEST(WindowsConsole, LinesEndWithCrLf) {
   ScopedTempDir dir;
-  const std::string path = PathIn(dir, "CONSOLE");
+  const std::string path = dir.PathOf("CONSOLE");
   const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
