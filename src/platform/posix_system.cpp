@@ -5,16 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <ctime>
 #include <thread>
 
-#include "platform/search_path.h"
 #include "platform/signal_cleanup.h"
-#include "platform/wildcard.h"
 
 namespace karvo {
 
@@ -23,9 +19,49 @@ namespace {
 // Set by the build: 1 has the sources read one after the other.
 constexpr bool kSingleThreadBuild = KARVO_SINGLE_THREAD;
 
+// Writes all the bytes; false when the system took none of them.
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+bool WriteToStandardOutput(std::string_view bytes) { return WriteAll(STDOUT_FILENO, bytes); }
+
+bool IsRegularFile(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Names that begin with "." are hidden by convention, "." and ".." among them.
+// errno is cleared before every readdir, so that only readdir's own failure
+// counts: the stat of a dangling link leaves ENOENT behind.
+bool PassOverDirectory(const std::string& directoryPart, NextMatchingName* next) {
+  DIR* directory = opendir(directoryPart.empty() ? "." : directoryPart.c_str());
+  if (directory == nullptr) return false;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = readdir(directory);
+    if (entry == nullptr) break;
+    const std::string_view name = entry->d_name;
+    if (name.empty() || name.front() == '.' || !next->Beats(name)) continue;
+    if (IsRegularFile(directoryPart + std::string(name))) next->Take(name);
+  }
+  const bool failed = errno != 0;
+  closedir(directory);
+  return !failed;
+}
+
 }  // namespace
 
-PosixSystem::PosixSystem() : consoleIsTerminal_(isatty(STDOUT_FILENO) == 1) {
+// On a terminal each line is shown as it is complete, as the run goes on.
+PosixSystem::PosixSystem()
+    : console_(WriteToStandardOutput, "\n", isatty(STDOUT_FILENO) == 1),
+      search_(PassOverDirectory) {
   sourceFds_.fill(-1);
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
@@ -38,37 +74,11 @@ PosixSystem::~PosixSystem() {
   FlushConsole();
 }
 
-void PosixSystem::Show(std::string_view text) {
-  while (!text.empty() && !consoleFailed_) {
-    if (consoleLength_ == console_.size()) FlushConsole();
-    const std::size_t room = std::min(text.size(), console_.size() - consoleLength_);
-    std::memcpy(console_.data() + consoleLength_, text.data(), room);
-    consoleLength_ += room;
-    text.remove_prefix(room);
-  }
-}
+void PosixSystem::Show(std::string_view text) { console_.Show(text); }
 
-// On a terminal each line is shown as it is complete, as the run goes on.
-void PosixSystem::ShowLine(std::string_view text) {
-  Show(text);
-  if (consoleLength_ == console_.size()) FlushConsole();
-  if (!consoleFailed_) console_[consoleLength_++] = '\n';
-  if (consoleIsTerminal_) FlushConsole();
-}
+void PosixSystem::ShowLine(std::string_view text) { console_.ShowLine(text); }
 
-// After the first failed write the console is given up: what it holds and
-// everything shown later is dropped, and the run ends with a failure.
-bool PosixSystem::FlushConsole() {
-  std::string_view pending(console_.data(), consoleLength_);
-  consoleLength_ = 0;
-  while (!pending.empty() && !consoleFailed_) {
-    const ssize_t written = write(STDOUT_FILENO, pending.data(), pending.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) consoleFailed_ = true;
-    if (written > 0) pending.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return !consoleFailed_;
-}
+bool PosixSystem::FlushConsole() { return console_.Flush(); }
 
 Text<6> PosixSystem::Today() {
   const std::time_t now = std::time(nullptr);
@@ -82,51 +92,10 @@ Text<6> PosixSystem::Today() {
 }
 
 SearchStep PosixSystem::StartSearch(std::string_view pattern, std::string_view* found) {
-  const std::string_view directory = SearchDirectory(pattern);
-  searchDirectory_.assign(directory);
-  searchPattern_.assign(pattern.substr(directory.size()));
-  lastFound_.clear();
-  return FindNextMatch(found);
+  return search_.Start(pattern, found);
 }
 
-SearchStep PosixSystem::ContinueSearch(std::string_view* found) {
-  if (lastFound_.empty()) return SearchStep::kNoMore;
-  return FindNextMatch(found);
-}
-
-// Matches are handed out in ascending byte order of their names. Instead of
-// keeping a list of every match, each step reads the directory once more and
-// takes the smallest matching name above the one handed out last: memory
-// stays fixed whatever the size of the directory, and a run asks for only a
-// few names.
-SearchStep PosixSystem::FindNextMatch(std::string_view* found) {
-  DIR* directory = opendir(searchDirectory_.empty() ? "." : searchDirectory_.c_str());
-  if (directory == nullptr) return SearchStep::kFailed;
-  NextMatchingName next(searchPattern_, lastFound_);
-  // errno is cleared before every readdir, so that only readdir's own
-  // failure counts: the stat of a dangling link leaves ENOENT behind.
-  for (;;) {
-    errno = 0;
-    const dirent* entry = readdir(directory);
-    if (entry == nullptr) break;
-    const std::string_view name = entry->d_name;
-    if (name.empty() || name.front() == '.' || !next.Beats(name)) continue;
-    if (IsRegularFile(name)) next.Take(name);
-  }
-  const bool failed = errno != 0;
-  closedir(directory);
-  if (failed) return SearchStep::kFailed;
-  if (next.Best().empty()) return SearchStep::kNoMore;
-  lastFound_ = std::move(next.Best());
-  *found = lastFound_;
-  return SearchStep::kFound;
-}
-
-bool PosixSystem::IsRegularFile(std::string_view name) const {
-  struct stat info {};
-  const std::string path = searchDirectory_ + std::string(name);
-  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
+SearchStep PosixSystem::ContinueSearch(std::string_view* found) { return search_.Continue(found); }
 
 std::size_t PosixSystem::ConcurrentSources() {
   if (kSingleThreadBuild || std::thread::hardware_concurrency() <= 1) return 1;
@@ -188,15 +157,7 @@ bool PosixSystem::CreateReport(std::string_view path) {
   return true;
 }
 
-bool PosixSystem::WriteReport(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = write(reportFd_, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
+bool PosixSystem::WriteReport(std::string_view bytes) { return WriteAll(reportFd_, bytes); }
 
 bool PosixSystem::CommitReport() {
   if (reportFd_ < 0) return false;

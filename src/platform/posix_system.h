@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/console_buffer.h"
+#include "platform/ordered_search.h"
 #include "platform/system.h"
 
 namespace karvo {
@@ -41,18 +43,8 @@ class PosixSystem final : public System {
   void DiscardReport() override;
 
  private:
-  SearchStep FindNextMatch(std::string_view* found);
-  bool IsRegularFile(std::string_view name) const;
-
-  std::string searchDirectory_;
-  std::string searchPattern_;
-  std::string lastFound_;
-  // The console is buffered here rather than by stdio: a large source shows
-  // millions of short lines, and each stdio call takes a lock.
-  std::array<char, std::size_t{64} * 1024> console_;
-  std::size_t consoleLength_ = 0;
-  bool consoleFailed_ = false;
-  bool consoleIsTerminal_;
+  ConsoleBuffer console_;
+  OrderedSearch search_;
   std::array<int, kSourceSlots> sourceFds_;
   int reportFd_ = -1;
   std::string reportPath_;

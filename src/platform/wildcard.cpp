@@ -31,10 +31,4 @@ bool MatchesShortName(std::string_view pattern, std::string_view name) {
   return MatchesPart(patternName, nameName) && MatchesPart(patternExtension, nameExtension);
 }
 
-bool NextMatchingName::Beats(std::string_view name) const {
-  if (!last_.empty() && name <= last_) return false;
-  if (!best_.empty() && name >= best_) return false;
-  return MatchesShortName(pattern_, name);
-}
-
 }  // namespace karvo

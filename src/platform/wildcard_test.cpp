@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
 namespace karvo {
 namespace {
 
@@ -47,24 +44,6 @@ TEST(MatchesShortName, MatchesNameAndExtensionSeparately) {
     EXPECT_EQ(MatchesShortName(c.pattern, c.name), c.matches)
         << "case: " << c.pattern << " vs " << c.name;
   }
-}
-
-// Passes over names in an unsorted directory, as a search without a list
-// of its names makes them, hand out every match once, in byte order.
-TEST(NextMatchingName, PassesOverADirectoryHandOutTheMatchesInByteOrder) {
-  const std::vector<std::string> directory = {"B.PL1", "X.INC", "a.pl1", "A.PL1", "AB.PL1"};
-  std::vector<std::string> handedOut;
-  std::string last;
-  for (;;) {
-    NextMatchingName next("*.PL1", last);
-    for (const std::string& name : directory) {
-      if (next.Beats(name)) next.Take(name);
-    }
-    if (next.Best().empty()) break;
-    last = next.Best();
-    handedOut.push_back(last);
-  }
-  EXPECT_EQ(handedOut, (std::vector<std::string>{"A.PL1", "AB.PL1", "B.PL1", "a.pl1"}));
 }
 
 }  // namespace

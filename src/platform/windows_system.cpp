@@ -4,12 +4,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <thread>
 
-#include "platform/search_path.h"
 #include "platform/signal_cleanup.h"
-#include "platform/wildcard.h"
 
 namespace karvo {
 
@@ -17,8 +14,6 @@ namespace {
 
 // Set by the build: 1 has the sources read one after the other.
 constexpr bool kSingleThreadBuild = KARVO_SINGLE_THREAD;
-
-constexpr std::string_view kConsoleLineEnd = "\r\n";
 
 // Hidden and system files are not sources, nor are directories and devices.
 constexpr DWORD kNotSearched = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN |
@@ -59,11 +54,33 @@ HANDLE CreateTemporaryBeside(const std::string& path, std::string* temporary) {
   return INVALID_HANDLE_VALUE;
 }
 
+bool WriteToStandardOutput(std::string_view bytes) {
+  return WriteAll(GetStdHandle(STD_OUTPUT_HANDLE), bytes);
+}
+
+// The program's own short-name rules match the names, not the system's,
+// whose wildcards also match long names by their generated short names.
+bool PassOverDirectory(const std::string& directoryPart, NextMatchingName* next) {
+  WIN32_FIND_DATAA entry{};
+  const HANDLE search = FindFirstFileA((directoryPart + "*").c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
+  do {
+    const std::string_view name = entry.cFileName;
+    if ((entry.dwFileAttributes & kNotSearched) == 0 && next->Beats(name)) next->Take(name);
+  } while (FindNextFileA(search, &entry) != 0);
+  const bool failed = GetLastError() != ERROR_NO_MORE_FILES;
+  FindClose(search);
+  return !failed;
+}
+
 }  // namespace
 
+// On a console window each line is shown as it is complete, as the run goes on.
 WindowsSystem::WindowsSystem()
-    : consoleHandle_(GetStdHandle(STD_OUTPUT_HANDLE)), report_(INVALID_HANDLE_VALUE) {
-  consoleIsCharacterDevice_ = GetFileType(AsHandle(consoleHandle_)) == FILE_TYPE_CHAR;
+    : console_(WriteToStandardOutput, "\r\n",
+               GetFileType(GetStdHandle(STD_OUTPUT_HANDLE)) == FILE_TYPE_CHAR),
+      search_(PassOverDirectory),
+      report_(INVALID_HANDLE_VALUE) {
   sources_.fill(INVALID_HANDLE_VALUE);
   InstallSignalCleanup();
 }
@@ -74,33 +91,11 @@ WindowsSystem::~WindowsSystem() {
   FlushConsole();
 }
 
-void WindowsSystem::Show(std::string_view text) {
-  while (!text.empty() && !consoleFailed_) {
-    if (consoleLength_ == console_.size()) FlushConsole();
-    const std::size_t room = std::min(text.size(), console_.size() - consoleLength_);
-    std::memcpy(console_.data() + consoleLength_, text.data(), room);
-    consoleLength_ += room;
-    text.remove_prefix(room);
-  }
-}
+void WindowsSystem::Show(std::string_view text) { console_.Show(text); }
 
-// On a console window each line is shown as it is complete, as the run goes on.
-void WindowsSystem::ShowLine(std::string_view text) {
-  Show(text);
-  Show(kConsoleLineEnd);
-  if (consoleIsCharacterDevice_) FlushConsole();
-}
+void WindowsSystem::ShowLine(std::string_view text) { console_.ShowLine(text); }
 
-// After the first failed write the console is given up: what it holds and
-// everything shown later is dropped, and the run ends with a failure.
-bool WindowsSystem::FlushConsole() {
-  const std::string_view pending(console_.data(), consoleLength_);
-  consoleLength_ = 0;
-  if (!pending.empty() && !consoleFailed_ && !WriteAll(AsHandle(consoleHandle_), pending)) {
-    consoleFailed_ = true;
-  }
-  return !consoleFailed_;
-}
+bool WindowsSystem::FlushConsole() { return console_.Flush(); }
 
 Text<6> WindowsSystem::Today() {
   SYSTEMTIME local{};
@@ -113,40 +108,11 @@ Text<6> WindowsSystem::Today() {
 }
 
 SearchStep WindowsSystem::StartSearch(std::string_view pattern, std::string_view* found) {
-  const std::string_view directory = SearchDirectory(pattern);
-  searchDirectory_.assign(directory);
-  searchPattern_.assign(pattern.substr(directory.size()));
-  lastFound_.clear();
-  return FindNextMatch(found);
+  return search_.Start(pattern, found);
 }
 
 SearchStep WindowsSystem::ContinueSearch(std::string_view* found) {
-  if (lastFound_.empty()) return SearchStep::kNoMore;
-  return FindNextMatch(found);
-}
-
-// As on every system, matches are handed out in ascending byte order of their
-// names, each step passing over the whole directory once more. The names are
-// matched by the program's own short-name rules, not by the system's, whose
-// wildcards also match long names in ways of their own.
-SearchStep WindowsSystem::FindNextMatch(std::string_view* found) {
-  WIN32_FIND_DATAA entry{};
-  const HANDLE search = FindFirstFileA((searchDirectory_ + "*").c_str(), &entry);
-  if (search == INVALID_HANDLE_VALUE) {
-    return GetLastError() == ERROR_FILE_NOT_FOUND ? SearchStep::kNoMore : SearchStep::kFailed;
-  }
-  NextMatchingName next(searchPattern_, lastFound_);
-  do {
-    const std::string_view name = entry.cFileName;
-    if ((entry.dwFileAttributes & kNotSearched) == 0 && next.Beats(name)) next.Take(name);
-  } while (FindNextFileA(search, &entry) != 0);
-  const bool failed = GetLastError() != ERROR_NO_MORE_FILES;
-  FindClose(search);
-  if (failed) return SearchStep::kFailed;
-  if (next.Best().empty()) return SearchStep::kNoMore;
-  lastFound_ = std::move(next.Best());
-  *found = lastFound_;
-  return SearchStep::kFound;
+  return search_.Continue(found);
 }
 
 std::size_t WindowsSystem::ConcurrentSources() {

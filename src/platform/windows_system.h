@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/console_buffer.h"
+#include "platform/ordered_search.h"
 #include "platform/system.h"
 
 namespace karvo {
@@ -41,20 +43,10 @@ class WindowsSystem final : public System {
   void DiscardReport() override;
 
  private:
-  SearchStep FindNextMatch(std::string_view* found);
-
+  ConsoleBuffer console_;
+  OrderedSearch search_;
   // Handles are kept as void*, Windows' HANDLE, so that this header does not
   // bring <windows.h> and its macros into the code that includes it.
-  std::string searchDirectory_;
-  std::string searchPattern_;
-  std::string lastFound_;
-  // The console is buffered here: a large source shows millions of short
-  // lines, and each write to the console is a call into the system.
-  std::array<char, std::size_t{64} * 1024> console_;
-  std::size_t consoleLength_ = 0;
-  bool consoleFailed_ = false;
-  bool consoleIsCharacterDevice_;
-  void* consoleHandle_;
   std::array<void*, kSourceSlots> sources_;
   void* report_;
   std::string reportPath_;
