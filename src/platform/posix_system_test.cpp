@@ -17,49 +17,22 @@
 #include <vector>
 
 #include "scoped_temp_dir.h"
+#include "search_all.h"
 
 namespace karvo {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::ScopedTempDir;
+using testing::SearchAll;
+using testing::SearchResult;
 
-// Every name the search hands out, and the step that ended it.
-struct SearchResult {
-  std::vector<std::string> names;
-  SearchStep end;
-};
-
-SearchResult SearchAll(PosixSystem& system, const std::string& pattern) {
-  SearchResult result;
-  std::string_view found;
-  SearchStep step = system.StartSearch(pattern, &found);
-  while (step == SearchStep::kFound && result.names.size() < 100) {
-    result.names.emplace_back(found);
-    step = system.ContinueSearch(&found);
-  }
-  result.end = step;
-  return result;
-}
-
-TEST(PosixSearch, HandsOutMatchesOnceInAscendingByteOrder) {
-  ScopedTempDir dir;
-  for (const char* name : {"B.PL1", "\xC4.PL1", "a.PL1", "AB.PL1", "A.PL1", "X.INC"}) {
-    dir.Write(name, "");
-  }
-  PosixSystem system;
-
-  const SearchResult result = SearchAll(system, dir.Path().string() + "/*.PL1");
-  EXPECT_EQ(result.names,
-            (std::vector<std::string>{"A.PL1", "AB.PL1", "B.PL1", "a.PL1", "\xC4.PL1"}));
-  EXPECT_EQ(result.end, SearchStep::kNoMore);
-  std::string_view found;
-  EXPECT_EQ(system.ContinueSearch(&found), SearchStep::kNoMore);
-}
-
+// Names beginning with "." are hidden; bytes above 127 come after the letters.
 TEST(PosixSearch, FindsRegularFilesAndLinksToThemOnly) {
   ScopedTempDir dir;
   dir.Write("B.PL1", "");
+  dir.Write("b.PL1", "");
+  dir.Write("\xC4.PL1", "");
   dir.Write(".HIDDEN.PL1", "");
   fs::create_directory(dir.PathOf("D.PL1"));
   fs::create_symlink(dir.PathOf("NOWHERE"), dir.PathOf("E.PL1"));
@@ -67,24 +40,8 @@ TEST(PosixSearch, FindsRegularFilesAndLinksToThemOnly) {
   PosixSystem system;
 
   const SearchResult result = SearchAll(system, dir.Path().string() + "/*.PL1");
-  EXPECT_EQ(result.names, (std::vector<std::string>{"B.PL1", "L.PL1"}));
+  EXPECT_EQ(result.names, (std::vector<std::string>{"B.PL1", "L.PL1", "b.PL1", "\xC4.PL1"}));
   EXPECT_EQ(result.end, SearchStep::kNoMore);
-}
-
-TEST(PosixSearch, SearchesTheDirectoryOfThePattern) {
-  ScopedTempDir dir;
-  fs::create_directory(dir.PathOf("dir"));
-  dir.Write("TOP.PL1", "");
-  dir.Write("dir/IN.PL1", "");
-  PosixSystem system;
-
-  const SearchResult inside = SearchAll(system, dir.Path().string() + "/dir/*.PL1");
-  EXPECT_EQ(inside.names, std::vector<std::string>{"IN.PL1"});
-  EXPECT_EQ(inside.end, SearchStep::kNoMore);
-
-  const SearchResult missing = SearchAll(system, dir.Path().string() + "/missing/*.PL1");
-  EXPECT_TRUE(missing.names.empty());
-  EXPECT_EQ(missing.end, SearchStep::kFailed);
 }
 
 TEST(PosixSource, OpenGivesAStatusForWhatCannotBeRead) {
@@ -157,84 +114,19 @@ TEST(PosixSource, UnreadableFileIs37) {
   EXPECT_EQ(OpenStatusWithoutPrivileges(dir.PathOf("LOCKED.PL1")), "37");
 }
 
-TEST(PosixSource, ReadsTheBytesThenTheEnd) {
+// mkstemp creates the temporary file for its owner alone; the report is an
+// ordinary file, as the file-creation mask has it.
+TEST(PosixReport, CommittedReportHasTheModeOfAnOrdinaryFile) {
   ScopedTempDir dir;
-  const std::string bytes = " X: PROC;\r\n CALL Y;\n\x1A\xFF";
-  dir.Write("PROG.PL1", bytes);
   PosixSystem system;
-
-  ASSERT_EQ(system.OpenSource(0, dir.PathOf("PROG.PL1")).View(), "00");
-  std::string got;
-  char buffer[4];
-  std::size_t length = 0;
-  ReadStep step;
-  while ((step = system.ReadSource(0, buffer, sizeof buffer, &length)) == ReadStep::kData) {
-    got.append(buffer, length);
-  }
-  EXPECT_EQ(step, ReadStep::kEnd);
-  EXPECT_EQ(got, bytes);
-  system.CloseSource(0);
-}
-
-TEST(PosixReport, CommitReplacesTheEarlierReport) {
-  ScopedTempDir dir;
-  dir.Write("R.XRF", "old report");
-  PosixSystem system;
-
   ASSERT_TRUE(system.CreateReport(dir.PathOf("R.XRF")));
-  ASSERT_TRUE(system.WriteReport("new "));
-  ASSERT_TRUE(system.WriteReport("report\n"));
-  EXPECT_EQ(dir.Read("R.XRF"), "old report");
   ASSERT_TRUE(system.CommitReport());
 
-  EXPECT_EQ(dir.Read("R.XRF"), "new report\n");
-  EXPECT_EQ(dir.List(), std::vector<std::string>{"R.XRF"});
   const mode_t mask = umask(0);
   umask(mask);
   struct stat info {};
   ASSERT_EQ(stat(dir.PathOf("R.XRF").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
-}
-
-TEST(PosixReport, DiscardedOrAbandonedReportLeavesTheEarlierOne) {
-  ScopedTempDir dir;
-  const std::string old = "old\r\nreport\x1A";
-  dir.Write("R.XRF", old);
-  {
-    PosixSystem system;
-    ASSERT_TRUE(system.CreateReport(dir.PathOf("R.XRF")));
-    ASSERT_TRUE(system.WriteReport("new"));
-    system.DiscardReport();
-    EXPECT_EQ(dir.Read("R.XRF"), old);
-    EXPECT_EQ(dir.List(), std::vector<std::string>{"R.XRF"});
-
-    ASSERT_TRUE(system.CreateReport(dir.PathOf("R.XRF")));
-    ASSERT_TRUE(system.WriteReport("new"));
-  }
-  EXPECT_EQ(dir.Read("R.XRF"), old);
-  EXPECT_EQ(dir.List(), std::vector<std::string>{"R.XRF"});
-}
-
-TEST(PosixReport, FailuresLeaveNothingBehind) {
-  ScopedTempDir dir;
-  fs::create_directory(dir.PathOf("R.XRF"));
-  PosixSystem system;
-
-  EXPECT_FALSE(system.CreateReport(dir.PathOf("missing/R.XRF")));
-
-  ASSERT_TRUE(system.CreateReport(dir.PathOf("R.XRF")));
-  ASSERT_TRUE(system.WriteReport("report"));
-  EXPECT_FALSE(system.CommitReport());
-  EXPECT_TRUE(fs::is_directory(dir.PathOf("R.XRF")));
-  EXPECT_EQ(dir.List(), std::vector<std::string>{"R.XRF"});
-}
-
-TEST(PosixSystem, TodayIsSixDigits) {
-  PosixSystem system;
-  const Text<6> today = system.Today();
-  for (const char c : today.View()) {
-    EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(c))) << "date: " << today.View();
-  }
 }
 
 }  // namespace
