@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "view/problem.h"
+
+namespace karvo::view {
+
+struct FileBytes {
+  std::string bytes;
+  /// The system's reason when the file could not be read.
+  std::optional<Problem> problem;
+};
+
+/// The file's bytes, at most limit + 1 of them, so that a caller can tell a
+/// file larger than limit without reading all of it.
+FileBytes ReadFileBytes(const std::string& path, std::size_t limit);
+
+/// Writes the bytes to a new file beside path and renames it over path once
+/// it is complete and on disk, so that path never stands for half a file;
+/// on failure the new file is removed and path left as it was. Returns the
+/// system's reason for a failure.
+std::optional<Problem> ReplaceFile(const std::string& path, std::string_view bytes);
+
+/// Whether the two paths name the same existing file.
+bool SameFile(const std::string& first, const std::string& second);
+
+}  // namespace karvo::view
