@@ -15,9 +15,18 @@ void ConsoleBuffer::Show(std::string_view text) {
   }
 }
 
+// A source shows a line per declaration and call: the usual line, which fits
+// in what is left of the buffer, is copied there whole.
 void ConsoleBuffer::ShowLine(std::string_view text) {
-  Show(text);
-  Show(lineEnd_);
+  if (!failed_ && text.size() + lineEnd_.size() <= held_.size() - length_) {
+    std::memcpy(held_.data() + length_, text.data(), text.size());
+    length_ += text.size();
+    std::memcpy(held_.data() + length_, lineEnd_.data(), lineEnd_.size());
+    length_ += lineEnd_.size();
+  } else {
+    Show(text);
+    Show(lineEnd_);
+  }
   if (showEachLine_) Flush();
 }
 
