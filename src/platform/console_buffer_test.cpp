@@ -50,6 +50,8 @@ TEST_F(ConsoleBufferTest, ShowsEachLineAsItIsCompleteWhenAskedTo) {
             (std::vector<std::string>{">> A.PL1 is processing.\n", "--FOUND CALL\n"}));
 }
 
+// Lines that fit are copied whole; those that reach past the end of the
+// buffer go piece by piece: both ways arrive whole and in order.
 TEST_F(ConsoleBufferTest, TextLargerThanTheBufferArrivesWholeAndInOrder) {
   ConsoleBuffer console(Record, "\n", false);
   std::string expected;
