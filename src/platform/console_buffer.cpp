@@ -19,10 +19,11 @@ void ConsoleBuffer::Show(std::string_view text) {
 // in what is left of the buffer, is copied there whole.
 void ConsoleBuffer::ShowLine(std::string_view text) {
   if (!failed_ && text.size() + lineEnd_.size() <= held_.size() - length_) {
-    std::memcpy(held_.data() + length_, text.data(), text.size());
-    length_ += text.size();
-    std::memcpy(held_.data() + length_, lineEnd_.data(), lineEnd_.size());
-    length_ += lineEnd_.size();
+    char* const free = held_.data() + length_;
+    // An empty line may have no data at all, which memcpy must not be given.
+    if (!text.empty()) std::memcpy(free, text.data(), text.size());
+    std::memcpy(free + text.size(), lineEnd_.data(), lineEnd_.size());
+    length_ += text.size() + lineEnd_.size();
   } else {
     Show(text);
     Show(lineEnd_);

@@ -31,7 +31,7 @@ TEST_F(ConsoleBufferTest, HoldsTextBackUntilFlushedWithTheLineEndItWasGiven) {
   ConsoleBuffer console(Record, "\r\n", false);
   console.Show(">> A.PL1 is processing.");
   console.ShowLine("--FOUND CALL");
-  console.ShowLine("");
+  console.ShowLine(std::string_view());  // an empty line without data
   EXPECT_TRUE(recorded.writes.empty());
   EXPECT_TRUE(console.Flush());
   EXPECT_EQ(recorded.writes,
