@@ -21,6 +21,7 @@ SearchStep FakeSystem::StartSearch(std::string_view pattern, std::string_view* f
 }
 
 SearchStep FakeSystem::ContinueSearch(std::string_view* found) {
+  if (AtOpenSourcesLimit()) return SearchStep::kFailed;
   return FindFrom(files.upper_bound(searchDirectory_ + lastFound_), found);
 }
 
@@ -46,8 +47,9 @@ FileStatus FakeSystem::OpenSource(std::size_t slot, std::string_view path) {
   }
   const auto file = files.find(name);
   if (file == files.end()) return FileStatus("35");
+  if (AtOpenSourcesLimit()) return FileStatus("30");
   sourcesOpened.insert(name);
-  sources_[slot] = {&file->second, 0};
+  sources_[slot] = {&file->second, 0, endlessSources.count(name) > 0};
   return FileStatus("00");
 }
 
@@ -56,6 +58,7 @@ ReadStep FakeSystem::ReadSource(std::size_t slot, char* buffer, std::size_t capa
   OpenSourceFile& source = sources_[slot];
   const std::size_t size = source.bytes->size();
   if (source.position >= readFailsAfter) return ReadStep::kFailed;
+  if (source.endless && source.position == size) source.position = 0;
   if (source.position == size) return ReadStep::kEnd;
   std::size_t take = std::min({capacity, readChunk, size - source.position});
   if (readFailsAfter != std::string::npos) take = std::min(take, readFailsAfter - source.position);
@@ -66,6 +69,13 @@ ReadStep FakeSystem::ReadSource(std::size_t slot, char* buffer, std::size_t capa
 }
 
 void FakeSystem::CloseSource(std::size_t slot) { sources_[slot] = {}; }
+
+bool FakeSystem::AtOpenSourcesLimit() const {
+  const auto open =
+      std::count_if(sources_.begin(), sources_.end(),
+                    [](const OpenSourceFile& source) { return source.bytes != nullptr; });
+  return static_cast<std::size_t>(open) >= openSourcesLimit;
+}
 
 bool FakeSystem::CreateReport(std::string_view path) {
   ++reportsCreated;

@@ -24,10 +24,15 @@ class FakeSystem final : public System {
   std::map<std::string, std::string> files;
   /// Paths whose open fails, with the status the open gives.
   std::map<std::string, std::string> openFailures;
+  /// As a process out of descriptors: with this many sources open, an open
+  /// gives "30" and a search step after the first fails (none when npos).
+  std::size_t openSourcesLimit = std::string::npos;
   /// Bytes handed out per read, to reach the reader's buffer edges.
   std::size_t readChunk = 4096;
   /// The read after this many bytes of a source fails (none when npos).
   std::size_t readFailsAfter = std::string::npos;
+  /// Paths whose reads never end: their bytes, not empty, come again and again.
+  std::set<std::string> endlessSources;
   bool createFails = false;
   std::size_t writesBeforeFailure = std::string::npos;
   bool commitFails = false;
@@ -62,8 +67,10 @@ class FakeSystem final : public System {
   struct OpenSourceFile {
     const std::string* bytes = nullptr;
     std::size_t position = 0;
+    bool endless = false;
   };
   std::array<OpenSourceFile, kSourceSlots> sources_{};
+  bool AtOpenSourcesLimit() const;
   std::string reportPath_;
   std::string reportBytes_;
 };

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "program_run.h"
+#include "program_run_posix.h"
 
 namespace karvo::testing {
 
@@ -43,14 +43,39 @@ void ReadBoth(int first, std::string* firstBytes, int second, std::string* secon
   }
 }
 
+// A limit of the child's, made ready before the fork.
+struct ChildLimit {
+  decltype(RLIMIT_FSIZE) resource;
+  rlimit limit;
+};
+
+std::vector<ChildLimit> LimitsOf(const ChildSettings& settings) {
+  std::vector<ChildLimit> limits;
+  const auto add = [&limits](decltype(RLIMIT_FSIZE) resource, std::optional<rlim_t> value) {
+    if (value) limits.push_back({resource, {*value, *value}});
+  };
+  add(RLIMIT_NOFILE, settings.openFiles);
+  add(RLIMIT_AS, settings.addressSpace);
+  add(RLIMIT_FSIZE, settings.fileSize);
+  return limits;
+}
+
 }  // namespace
 
-// Safe to call from several threads at once: the child does nothing but
-// async-signal-safe calls between fork and exec, and the pipes are closed on
-// exec, so that a run started meanwhile from another thread does not hold
-// this run's pipes open.
 ProgramResult RunProgram(const std::filesystem::path& directory,
                          const std::vector<std::string>& command, std::string* errors) {
+  return RunProgram(directory, command, ChildSettings{}, errors);
+}
+
+// Safe to call from several threads at once: the child does nothing but
+// async-signal-safe calls between fork and exec (setrlimit is a plain system
+// call, and the limits are made ready before the fork), and the pipes are
+// closed on exec, so that a run started meanwhile from another thread does
+// not hold this run's pipes open.
+ProgramResult RunProgram(const std::filesystem::path& directory,
+                         const std::vector<std::string>& command, const ChildSettings& settings,
+                         std::string* errors) {
+  const std::vector<ChildLimit> limits = LimitsOf(settings);
   std::vector<char*> argv;
   argv.reserve(command.size() + 1);
   for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
@@ -61,9 +86,16 @@ ProgramResult RunProgram(const std::filesystem::path& directory,
   if (errors != nullptr && pipe2(errorPipe, O_CLOEXEC) != 0) std::abort();
   const pid_t child = fork();
   if (child == 0) {
-    dup2(outputPipe[1], STDOUT_FILENO);
+    if (settings.closeStandardOutput) {
+      close(STDOUT_FILENO);
+    } else {
+      dup2(outputPipe[1], STDOUT_FILENO);
+    }
     if (errors != nullptr) dup2(errorPipe[1], STDERR_FILENO);
     if (chdir(directory.c_str()) != 0) _exit(127);
+    for (const ChildLimit& limit : limits) {
+      if (setrlimit(limit.resource, &limit.limit) != 0) _exit(127);
+    }
     execv(argv[0], argv.data());
     _exit(127);
   }

@@ -59,7 +59,8 @@ bool IsDayOfCalendar(const Date& date) {
 }
 
 // The lines without their line ends, each checked to be a line of text that
-// fits the report's record.
+// fits the report's record, up to the first that is not: lines then holds
+// those before it, and its fault is returned.
 std::optional<Problem> SplitLines(std::string_view bytes, std::vector<std::string_view>& lines) {
   if (bytes.empty()) return At(1, "the file is empty");
   for (std::size_t start = 0, number = 1; start < bytes.size(); ++number) {
@@ -317,8 +318,13 @@ std::optional<Problem> ReadLines(const std::vector<std::string_view>& lines, Rep
 ReadResult ReadReport(std::string_view bytes) {
   ReadResult result;
   std::vector<std::string_view> lines;
-  result.problem = SplitLines(bytes, lines);
-  if (!result.problem) result.problem = ReadLines(lines, result.report);
+  const std::optional<Problem> split = SplitLines(bytes, lines);
+  // The lines before a faulty one are read as well, so that the fault told is
+  // that of the earliest line: a source given instead of a report is told by
+  // its first line, which is no summary line, not by its last, which may lack
+  // a line end.
+  if (!lines.empty()) result.problem = ReadLines(lines, result.report);
+  if (split && (!result.problem || result.problem->line >= split->line)) result.problem = split;
   return result;
 }
 

@@ -24,7 +24,8 @@ struct ReadResult {
 /// one matrix row per source and, when they follow, one TAG row per source.
 /// Lines end with CR LF, as KARVO writes them, or with LF alone, as they do
 /// after a copy that changed the line ends; every line, the last included,
-/// must end so. The first thing that does not fit the format is the problem.
+/// must end so. The problem is the first thing that does not fit the format,
+/// on the earliest line that holds one.
 ReadResult ReadReport(std::string_view bytes);
 
 }  // namespace karvo::view

@@ -213,6 +213,27 @@ std::string WithLine(std::size_t number, const std::string& line) {
   return Lines(lines);
 }
 
+TEST(ReportReader, ReadsTheLongestNameAndTheLastDayOfAMonth) {
+  const std::string longest = std::string(28, 'N') + ".XRF";  // 32 characters
+  struct Summary {
+    std::string line;
+    std::string name;
+    const char* date;
+  };
+  const Summary cases[] = {
+      {longest + ",20261222,002,002", longest, "2026-12-22"},
+      {"PAY.XRF,20260430,002,002", "PAY.XRF", "2026-04-30"},
+      {"PAY.XRF,20261231,002,002", "PAY.XRF", "2026-12-31"},
+      {"PAY.XRF,20280229,002,002", "PAY.XRF", "2028-02-29"},
+      {"PAY.XRF,20000229,002,002", "PAY.XRF", "2000-02-29"},  // a year of 400: leap
+  };
+  for (const Summary& summary : cases) {
+    const Report report = Read(WithLine(1, summary.line));
+    EXPECT_EQ(report.name, summary.name) << summary.line;
+    EXPECT_EQ(IsoDate(report.date), summary.date) << summary.line;
+  }
+}
+
 TEST(ReportReader, NamesTheLineAndTheFaultOfWhatIsNoReport) {
   const std::string payroll = Lines(PayrollWithTags());
   const Malformed cases[] = {
@@ -227,8 +248,12 @@ TEST(ReportReader, NamesTheLineAndTheFaultOfWhatIsNoReport) {
        "not a KARVO summary line (NAME.XRF,20yymmdd,SSS,CCC)"},
       {"no .XRF", WithLine(1, "PAY.CSV,20261222,002,002"), 1,
        "not a KARVO summary line (NAME.XRF,20yymmdd,SSS,CCC)"},
+      {"a name of 33", WithLine(1, std::string(29, 'N') + ".XRF,20261222,002,002"), 1,
+       "not a KARVO summary line (NAME.XRF,20yymmdd,SSS,CCC)"},
       {"no day", WithLine(1, "PAY.XRF,20270229,002,002"), 1,
        "the date 20270229 is not a day of the calendar"},
+      {"no 31 April", WithLine(1, "PAY.XRF,20260431,002,002"), 1,
+       "the date 20260431 is not a day of the calendar"},
       {"eleven sources", WithLine(1, "PAY.XRF,20261222,011,002"), 1,
        "the summary line gives 11 sources; a report holds at most 10"},
       {"no header", Lines({"PAY.XRF,20261222,000,000"}), 2,
@@ -272,6 +297,16 @@ TEST(ReportReader, NamesTheLineAndTheFaultOfWhatIsNoReport) {
        "a line after the report's last row (the summary line gives 2 sources)"},
       {"too long", WithLine(2, ",PAYCALC,PRTLINE" + std::string(2300, ' ')), 2,
        "the line is longer than 2300 characters"},
+      // The earliest line's fault, whatever a later line holds.
+      {"a PL/I source", "PAYMAIN: PROC OPTIONS(MAIN);\n  CALL PAYCALC;\nEND PAYMAIN;", 1,
+       "not a KARVO summary line (NAME.XRF,20yymmdd,SSS,CCC)"},
+      {"a long name, then cut short",  // two characters more, its last CR LF less
+       WithLine(2, ",PAYCALC,PRINTLINE").substr(0, payroll.size()), 2,
+       "the name of column 2, 'PRINTLINE', is longer than 8 characters"},
+      {"a zero, then a tab",
+       Lines({kPayroll[0], kPayroll[1], "PAYMAIN ,0,2", kPayroll[3], "PAYMAIN.PL1\t,00012,00030",
+              kPayrollTags[1]}),
+       3, "matrix row 1 of 2: cell 1 holds '0'; a cell is blank, 1 to 9 or *"},
   };
   for (const Malformed& malformed : cases) {
     const ReadResult result = ReadReport(malformed.bytes);

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/signal_cleanup.h"
+
 namespace karvo::view {
 namespace {
 
@@ -61,10 +63,14 @@ std::optional<Problem> ReplaceFile(const std::string& path, std::string_view byt
   std::string temporary = path + ".XXXXXX";
   const int fd = mkstemp(temporary.data());
   if (fd < 0) return SystemReason(errno);
+  // An interrupt from here on removes the new file; it is forgotten only
+  // once the file is renamed or removed, so that no moment leaves it behind.
+  RemoveOnSignal(temporary.c_str());
   int error = FillAndClose(fd, bytes);
   if (error == 0 && rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+  if (error != 0) unlink(temporary.c_str());
+  ForgetRemoveOnSignal();
   if (error == 0) return std::nullopt;
-  unlink(temporary.c_str());
   return SystemReason(error);
 }
 

@@ -21,8 +21,10 @@ FileBytes ReadFileBytes(const std::string& path, std::size_t limit);
 
 /// Writes the bytes to a new file beside path and renames it over path once
 /// it is complete and on disk, so that path never stands for half a file;
-/// on failure the new file is removed and path left as it was. Returns the
-/// system's reason for a failure.
+/// on failure the new file is removed and path left as it was. Until then
+/// the new file is the one that RemoveOnSignal names, so that a signal that
+/// ends the program meanwhile removes it too. Returns the system's reason for
+/// a failure.
 std::optional<Problem> ReplaceFile(const std::string& path, std::string_view bytes);
 
 /// Whether the two paths name the same existing file.

@@ -25,6 +25,9 @@ class ConsoleBuffer {
   /// Writes out what is held back. False when some text could not be
   /// written, now or earlier.
   bool Flush();
+  /// Gives the console up, as after a failed write: nothing is written any
+  /// more, and Flush answers false.
+  void GiveUp() { failed_ = true; }
 
  private:
   Writer writer_;

@@ -6,18 +6,15 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <ctime>
 #include <thread>
 
+#include "platform/program_start.h"
 #include "platform/signal_cleanup.h"
 
 namespace karvo {
 
 namespace {
-
-// Set by the build: 1 has the sources read one after the other.
-constexpr bool kSingleThreadBuild = KARVO_SINGLE_THREAD;
 
 // Writes all the bytes; false when the system took none of them.
 bool WriteAll(int fd, std::string_view bytes) {
@@ -59,13 +56,13 @@ bool PassOverDirectory(const std::string& directoryPart, NextMatchingName* next)
 }  // namespace
 
 // On a terminal each line is shown as it is complete, as the run goes on.
-PosixSystem::PosixSystem()
+// Without a standard output, the console is one that cannot be written.
+PosixSystem::PosixSystem(SourceReading reading)
     : console_(WriteToStandardOutput, "\n", isatty(STDOUT_FILENO) == 1),
-      search_(PassOverDirectory) {
+      search_(PassOverDirectory),
+      reading_(reading) {
+  if (StartConsoleProgram().output) console_.GiveUp();
   sourceFds_.fill(-1);
-  std::signal(SIGPIPE, SIG_IGN);
-  std::signal(SIGXFSZ, SIG_IGN);
-  InstallSignalCleanup();
 }
 
 PosixSystem::~PosixSystem() {
@@ -98,7 +95,9 @@ SearchStep PosixSystem::StartSearch(std::string_view pattern, std::string_view* 
 SearchStep PosixSystem::ContinueSearch(std::string_view* found) { return search_.Continue(found); }
 
 std::size_t PosixSystem::ConcurrentSources() {
-  if (kSingleThreadBuild || std::thread::hardware_concurrency() <= 1) return 1;
+  if (reading_ == SourceReading::kOneAfterTheOther || std::thread::hardware_concurrency() <= 1) {
+    return 1;
+  }
   return kSourceSlots;
 }
 

@@ -6,19 +6,21 @@
 
 #include "platform/console_buffer.h"
 #include "platform/ordered_search.h"
+#include "platform/source_reading.h"
 #include "platform/system.h"
 
 namespace karvo {
 
 /// The system as a POSIX process sees it: standard output, the local date,
-/// the directory named by a search pattern and its regular files. While it
-/// exists, a closed or full standard output or a file-size limit makes writes
-/// fail instead of ending the process (SIGPIPE and SIGXFSZ are ignored), and
-/// SIGINT, SIGTERM and SIGHUP remove an unfinished report before the process
-/// ends.
+/// the directory named by a search pattern and its regular files. It readies
+/// the process as StartConsoleProgram does, so it is made before anything is
+/// opened: a closed standard output is a console that cannot be written, a
+/// full one or a file-size limit makes writes fail instead of ending the
+/// process, and SIGINT, SIGTERM and SIGHUP remove an unfinished report before
+/// the process ends.
 class PosixSystem final : public System {
  public:
-  PosixSystem();
+  explicit PosixSystem(SourceReading reading = BuiltSourceReading());
   PosixSystem(const PosixSystem&) = delete;
   PosixSystem& operator=(const PosixSystem&) = delete;
   ~PosixSystem() override;
@@ -45,6 +47,7 @@ class PosixSystem final : public System {
  private:
   ConsoleBuffer console_;
   OrderedSearch search_;
+  SourceReading reading_;
   std::array<int, kSourceSlots> sourceFds_;
   int reportFd_ = -1;
   std::string reportPath_;

@@ -6,14 +6,12 @@
 #include <cstdio>
 #include <thread>
 
+#include "platform/program_start.h"
 #include "platform/signal_cleanup.h"
 
 namespace karvo {
 
 namespace {
-
-// Set by the build: 1 has the sources read one after the other.
-constexpr bool kSingleThreadBuild = KARVO_SINGLE_THREAD;
 
 // Hidden and system files are not sources, nor are directories and devices.
 constexpr DWORD kNotSearched = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN |
@@ -76,13 +74,15 @@ bool PassOverDirectory(const std::string& directoryPart, NextMatchingName* next)
 }  // namespace
 
 // On a console window each line is shown as it is complete, as the run goes on.
-WindowsSystem::WindowsSystem()
+// Without a standard output, the console is one that cannot be written.
+WindowsSystem::WindowsSystem(SourceReading reading)
     : console_(WriteToStandardOutput, "\r\n",
                GetFileType(GetStdHandle(STD_OUTPUT_HANDLE)) == FILE_TYPE_CHAR),
       search_(PassOverDirectory),
+      reading_(reading),
       report_(INVALID_HANDLE_VALUE) {
+  if (StartConsoleProgram().output) console_.GiveUp();
   sources_.fill(INVALID_HANDLE_VALUE);
-  InstallSignalCleanup();
 }
 
 WindowsSystem::~WindowsSystem() {
@@ -116,7 +116,9 @@ SearchStep WindowsSystem::ContinueSearch(std::string_view* found) {
 }
 
 std::size_t WindowsSystem::ConcurrentSources() {
-  if (kSingleThreadBuild || std::thread::hardware_concurrency() <= 1) return 1;
+  if (reading_ == SourceReading::kOneAfterTheOther || std::thread::hardware_concurrency() <= 1) {
+    return 1;
+  }
   return kSourceSlots;
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/console_buffer.h"
 #include "platform/ordered_search.h"
+#include "platform/source_reading.h"
 #include "platform/system.h"
 
 namespace karvo {
@@ -18,7 +19,7 @@ namespace karvo {
 /// report before the process ends.
 class WindowsSystem final : public System {
  public:
-  WindowsSystem();
+  explicit WindowsSystem(SourceReading reading = BuiltSourceReading());
   WindowsSystem(const WindowsSystem&) = delete;
   WindowsSystem& operator=(const WindowsSystem&) = delete;
   ~WindowsSystem() override;
@@ -45,6 +46,7 @@ class WindowsSystem final : public System {
  private:
   ConsoleBuffer console_;
   OrderedSearch search_;
+  SourceReading reading_;
   // Handles are kept as void*, Windows' HANDLE, so that this header does not
   // bring <windows.h> and its macros into the code that includes it.
   std::array<void*, kSourceSlots> sources_;

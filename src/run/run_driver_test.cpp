@@ -142,10 +142,11 @@ struct RunSeen {
 };
 
 RunSeen RunWith(std::size_t concurrentSources, const std::map<std::string, std::string>& files,
-                const std::map<std::string, std::string>& openFailures,
-                std::size_t readFailsAfter) {
+                const std::map<std::string, std::string>& openFailures, std::size_t readFailsAfter,
+                std::size_t openSourcesLimit = std::string::npos) {
   FakeSystem system;
   system.concurrentSources = concurrentSources;
+  system.openSourcesLimit = openSourcesLimit;
   system.files = files;
   system.openFailures = openFailures;
   system.readFailsAfter = readFailsAfter;
@@ -202,6 +203,27 @@ TEST(ConcurrentSources, RunAsSourcesReadOneAfterTheOther) {
     EXPECT_EQ(concurrent.exitStatus, oneAfterTheOther.exitStatus) << c.name;
     EXPECT_TRUE(concurrent.console == oneAfterTheOther.console) << c.name;
     EXPECT_EQ(concurrent.files, oneAfterTheOther.files) << c.name;
+  }
+}
+
+// Short of descriptors, a run that reads ahead goes on one source after the
+// other from the step that met the limit, a search step or an open: it shows,
+// writes and ends as a run that never read ahead. Only where a run alone
+// fails too (no descriptor at all) does it fail, in the same way.
+TEST(ConcurrentSources, ShortOfDescriptorsRunAsSourcesReadOneAfterTheOther) {
+  std::map<std::string, std::string> files;
+  for (int n = 0; n < 12; ++n) files["F" + std::to_string(10 + n) + ".PL1"] = SomeSource(n, 40);
+  const std::map<std::string, std::string> openFailures = {{"F13.PL1", "37"}};
+  const RunSeen unlimited = RunWith(1, files, openFailures, std::string::npos);
+  for (const std::size_t limit : {0, 1, 2, 3, 9}) {
+    const RunSeen alone = RunWith(1, files, openFailures, std::string::npos, limit);
+    const RunSeen concurrent = RunWith(kSourceSlots, files, openFailures, std::string::npos, limit);
+    EXPECT_EQ(concurrent.exitStatus, alone.exitStatus) << "limit " << limit;
+    EXPECT_TRUE(concurrent.console == alone.console) << "limit " << limit;
+    EXPECT_EQ(concurrent.files, alone.files) << "limit " << limit;
+    if (limit > 0) {
+      EXPECT_EQ(alone.files, unlimited.files) << "limit " << limit;
+    }
   }
 }
 

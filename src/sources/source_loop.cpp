@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <string_view>
 
 #include "platform/search_path.h"
@@ -72,6 +73,8 @@ struct SourceStep {
   Text<32> name;
   FileStatus openStatus;
   std::size_t slot = 0;  ///< where the file is open, when openStatus is "00"
+  /// The open failed ahead of its turn: it is tried again at its turn.
+  bool openAtTurn = false;
 };
 
 // Walking ahead also passes over files that fail to open, whose lines must
@@ -84,6 +87,8 @@ class StepsAhead {
   explicit StepsAhead(std::size_t depth) : depth_(depth) {}
   bool HasRoom() const { return count_ < depth_; }
   bool Empty() const { return count_ == 0; }
+  /// No further step is taken before the steps taken are done.
+  void OneAtATime() { depth_ = 1; }
   void Push(const SourceStep& step) { steps_[(first_ + count_++) % steps_.size()] = step; }
   SourceStep Pop() {
     const SourceStep step = steps_[first_];
@@ -109,29 +114,55 @@ struct Walk {
   System& system;
   SourceWorkers* workers;  ///< none when the sources are read one after the other
   StepsAhead ahead;
+  /// Files are found and opened ahead of their turn and read by workers.
+  bool readingAhead;
   std::size_t sourcesOpened = 0;
   bool searchEnded = false;
 };
 
-// Finds and opens files ahead of their turn, as far as there is room, and
-// starts the first pass of each file opened.
+// Reading ahead is an optimisation, never a new way to fail. The files open
+// ahead hold descriptors and the workers memory, which a process under tight
+// limits may lack for the next step: once a step ahead fails, every later
+// step is taken at its turn, as a run that reads its sources one after the
+// other takes it, with the same answers.
+void ReadOneAfterTheOther(Walk& walk) {
+  walk.readingAhead = false;
+  walk.ahead.OneAtATime();
+}
+
+// Opens the step's file in the next slot; while reading ahead, a worker
+// starts its first pass.
+void OpenStepSource(Walk& walk, SourceStep& step) {
+  step.slot = walk.sourcesOpened;
+  step.openStatus = OpenFoundSource(step.name, walk.targetGroup, step.slot, walk.system);
+  if (step.openStatus != "00") return;
+  ++walk.sourcesOpened;
+  if (walk.readingAhead && !walk.workers->Start(step.slot, walk.analyses[step.slot], walk.system)) {
+    ReadOneAfterTheOther(walk);  // this source is read on the run's thread
+  }
+}
+
+// Finds and opens files ahead of their turn, as far as there is room. A step
+// that fails ahead of its turn is taken again at its turn.
 void TakeStepsAhead(Walk& walk) {
   while (walk.ahead.HasRoom() && !walk.searchEnded && walk.sourcesOpened < kSourcesPerRun) {
+    const bool aheadOfTurn = !walk.ahead.Empty();
     SourceStep step;
     step.found = NextSource(walk.sources, walk.targetGroup, walk.reportPath, walk.system);
+    if (step.found == NextSourceStep::kEnumerationError && aheadOfTurn) {
+      ReadOneAfterTheOther(walk);
+      return;
+    }
     walk.searchEnded =
         step.found != NextSourceStep::kNameFound && step.found != NextSourceStep::kNameDoesNotFit;
     if (!walk.searchEnded) {
       step.name = walk.sources.currentName;
-      step.slot = walk.sourcesOpened;
-      step.openStatus = step.found == NextSourceStep::kNameFound
-                            ? OpenFoundSource(step.name, walk.targetGroup, step.slot, walk.system)
-                            : kNameDoesNotFitStatus;
-      if (step.openStatus == "00") {
-        ++walk.sourcesOpened;
-        if (walk.workers != nullptr) {
-          walk.workers->Start(step.slot, walk.analyses[step.slot], walk.system);
-        }
+      if (step.found == NextSourceStep::kNameFound) {
+        OpenStepSource(walk, step);
+        step.openAtTurn = step.openStatus != "00" && aheadOfTurn;
+        if (step.openAtTurn) ReadOneAfterTheOther(walk);
+      } else {
+        step.openStatus = kNameDoesNotFitStatus;
       }
     }
     walk.ahead.Push(step);
@@ -213,16 +244,18 @@ SourcesOutcome RunSources(SourceSet& sources, const Text<50>& targetGroup,
                           System& system) {
   tables.sourceCount = 0;
   tables.externalEntryCount = 0;
-  const bool concurrent = system.ConcurrentSources() > 1;
-  // Allocated once for the run: the workers' queues are too large for the stack.
-  const std::unique_ptr<SourceWorkers> workers =
-      concurrent ? std::make_unique<SourceWorkers>() : nullptr;
-  Walk walk{sources,  targetGroup, reportPath,    tables,
-            analyses, system,      workers.get(), StepsAhead(concurrent ? kStepsAheadCapacity : 1)};
+  // Allocated once for the run: the workers' queues are too large for the
+  // stack. Without the memory for them, the sources are read one after the other.
+  const std::unique_ptr<SourceWorkers> workers(
+      system.ConcurrentSources() > 1 ? new (std::nothrow) SourceWorkers : nullptr);
+  const bool concurrent = workers != nullptr;
+  Walk walk{sources,   targetGroup, reportPath,    tables,
+            analyses,  system,      workers.get(), StepsAhead(concurrent ? kStepsAheadCapacity : 1),
+            concurrent};
   for (;;) {
     TakeStepsAhead(walk);
     if (walk.ahead.Empty()) return SourcesOutcome::kLoopFinished;
-    const SourceStep step = walk.ahead.Pop();
+    SourceStep step = walk.ahead.Pop();
     switch (step.found) {
       case NextSourceStep::kNameFound:
       case NextSourceStep::kNameDoesNotFit:
@@ -238,6 +271,7 @@ SourcesOutcome RunSources(SourceSet& sources, const Text<50>& targetGroup,
     }
     sources.currentName = step.name;
     sources.sourceFileName.Assign(step.name.View());
+    if (step.openAtTurn) OpenStepSource(walk, step);
     if (step.openStatus != "00") {
       ShowOpenFailure(sources, step.openStatus, system);
       sources.errorSeen = true;

@@ -57,6 +57,10 @@ enum class SourcesOutcome { kLoopFinished, kNoFileMatches, kEnumerationError };
 /// sources concurrently, the files are found and opened ahead and their first
 /// passes run on threads of their own, while the console shows everything in
 /// the order of the files, exactly as a walk over one file after the other.
+/// A search step or an open that fails ahead of its turn, as in a process
+/// short of descriptors or memory, is taken again at its turn, and the walk
+/// goes on one file after the other from there, as it does without the
+/// memory for the workers or when a worker's thread cannot be started.
 SourcesOutcome RunSources(SourceSet& sources, const Text<50>& targetGroup,
                           std::string_view reportPath, RunTables& tables, SourceAnalyses& analyses,
                           System& system);

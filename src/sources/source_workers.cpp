@@ -1,5 +1,6 @@
 #include "sources/source_workers.h"
 
+#include <new>
 #include <system_error>
 
 namespace karvo {
@@ -10,14 +11,16 @@ SourceWorkers::~SourceWorkers() {
 
 bool SourceWorkers::Start(std::size_t slot, SourceAnalysis& analysis, System& system) {
   Worker& worker = workers_[slot];
-  // A thread that cannot be started (the process is at its limit) is only
-  // reported as an exception; the run goes on without it.
+  // A thread that cannot be started (the process is at its limit of threads
+  // or of memory) is only reported as an exception; the run goes on without it.
   try {
     worker.thread = std::thread([&analysis, &system, &worker, slot] {
       RecordStatements(analysis, slot, system, worker.queue);
       worker.queue.Finish();
     });
   } catch (const std::system_error&) {
+    return false;
+  } catch (const std::bad_alloc&) {
     return false;
   }
   return true;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "program_run.h"
+#include "program_run_posix.h"
 
 namespace karvo::testing {
 namespace {
@@ -52,11 +52,12 @@ class ViewOfPayroll : public ::testing::Test {
     ASSERT_EQ(RunKarvoOnOneDay(directory.Path(), arguments, &date).exitStatus, 0);
   }
 
-  ProgramResult View(const std::vector<std::string>& arguments) {
+  ProgramResult View(const std::vector<std::string>& arguments,
+                     const ChildSettings& settings = {}) {
     std::vector<std::string> command = {KARVO_VIEW_BINARY};
     command.insert(command.end(), arguments.begin(), arguments.end());
     errors.clear();
-    return RunProgram(directory.Path(), command, &errors);
+    return RunProgram(directory.Path(), command, settings, &errors);
   }
 
   ScopedTempDir directory;
@@ -205,6 +206,42 @@ TEST_F(ViewOfPayroll, OutputFileIsReplacedOnlyByACompleteRendering) {
   EXPECT_EQ(errors, "karvo-view: PAY.XRF: -o names the report itself\n");
   EXPECT_EQ(directory.List(), (std::vector<std::string>{"BROKEN.XRF", "PAY.XRF", "PAYMAIN.PL1",
                                                         "PAYSUB.PL1", "old.json", "page.html"}));
+}
+
+// Past a file-size limit the new file cannot be written: the run says so and
+// ends with 2 (SIGXFSZ does not end it), and leaves the directory as it was.
+TEST_F(ViewOfPayroll, AFileSizeLimitLeavesTheOutputFileAsItWas) {
+  WriteReport(true);
+  ChildSettings limited;
+  limited.fileSize = 1024;
+  ASSERT_GT(View({"PAY.XRF"}).output.size(), *limited.fileSize);
+  directory.Write("page.html", "old");
+  const ProgramResult result = View({"-o", "page.html", "PAY.XRF"}, limited);
+  EXPECT_EQ(result.exitStatus, 2);
+  EXPECT_EQ(errors, "karvo-view: page.html: File too large\n");
+  EXPECT_EQ(directory.Read("page.html"), "old");
+  EXPECT_EQ(directory.List(),
+            (std::vector<std::string>{"PAY.XRF", "PAYMAIN.PL1", "PAYSUB.PL1", "page.html"}));
+}
+
+// A closed standard output is one that cannot be written, also where the
+// program has put the null device in its place; -o needs none.
+TEST_F(ViewOfPayroll, AClosedStandardOutputIsAWriteErrorWithoutOutputFile) {
+  WriteReport(true);
+  const std::string json = View({"--format=json", "PAY.XRF"}).output;
+  ChildSettings closed;
+  closed.closeStandardOutput = true;
+  const std::vector<std::vector<std::string>> toStandardOutput = {
+      {"--format=json", "PAY.XRF"}, {"--help"}, {"--version"}};
+  for (const std::vector<std::string>& arguments : toStandardOutput) {
+    EXPECT_EQ(View(arguments, closed).exitStatus, 2) << arguments[0];
+    EXPECT_EQ(errors, "karvo-view: standard output: write error\n") << arguments[0];
+  }
+  EXPECT_EQ(View({"--format=json", "-o", "out.json", "PAY.XRF"}, closed).exitStatus, 0);
+  EXPECT_EQ(errors, "");
+  EXPECT_EQ(directory.Read("out.json"), json);
+  EXPECT_EQ(directory.List(),
+            (std::vector<std::string>{"PAY.XRF", "PAYMAIN.PL1", "PAYSUB.PL1", "out.json"}));
 }
 
 TEST_F(ViewOfPayroll, UsageErrorsAndMissingFilesEndWithStatus2) {
