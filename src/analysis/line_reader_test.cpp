@@ -195,6 +195,22 @@ TEST(LineReader, StartBeginsTheNextSourceAfresh) {
   EXPECT_FALSE(afterFailure.readFailed);
 }
 
+// A read failure belongs to its source: the next one is read whole and
+// without one, also where it ends at a Ctrl-Z, before any read finds its end.
+TEST(LineReader, StartAfterAFailedReadBeginsWithoutTheFailure) {
+  for (const std::string& next : {std::string("C1\nC2\n"), "C1\nC2" + kCtrlZ + "\n"}) {
+    FakeSystem system;
+    system.files = {{"F.PLI", " A\nBB\n"}, {"N.PLI", next}};
+    LineReader reader;
+    system.readFailsAfter = 3;
+    ASSERT_TRUE(ReadAll(system, reader, "F.PLI").readFailed);
+    system.readFailsAfter = std::string::npos;
+    const ReadOutcome outcome = ReadAll(system, reader, "N.PLI");
+    EXPECT_EQ(outcome.lines, (Lines{{1, "C1"}, {2, "C2"}})) << '"' << next << '"';
+    EXPECT_FALSE(outcome.readFailed) << '"' << next << '"';
+  }
+}
+
 }  // namespace
 }  // namespace karvo
 

@@ -41,6 +41,23 @@ TEST(OrderedSearch, HandsOutEveryMatchOnceInByteOrder) {
   EXPECT_EQ(end, SearchStep::kNoMore);
 }
 
+// A search started again, after one stopped midway or run to its end, hands
+// out the names from the first one on.
+TEST(OrderedSearch, StartAfterAnEarlierSearchBeginsWithTheFirstName) {
+  for (const std::size_t stepsBefore : {1, 2, 5}) {
+    OrderedSearch search(PassOverUnsortedDirectory);
+    std::string_view found;
+    SearchStep step = search.Start("src/*.PL1", &found);
+    for (std::size_t i = 1; i < stepsBefore; ++i) step = search.Continue(&found);
+    EXPECT_EQ(step, stepsBefore == 5 ? SearchStep::kNoMore : SearchStep::kFound);
+
+    ASSERT_EQ(search.Start("src/*.PL1", &found), SearchStep::kFound) << stepsBefore << " steps";
+    EXPECT_EQ(found, "A.PL1") << stepsBefore << " steps";
+    ASSERT_EQ(search.Continue(&found), SearchStep::kFound) << stepsBefore << " steps";
+    EXPECT_EQ(found, "AB.PL1") << stepsBefore << " steps";
+  }
+}
+
 TEST(OrderedSearch, ADirectoryThatCannotBeReadFailsTheSearch) {
   SearchStep end{};
   EXPECT_TRUE(SearchAll("elsewhere/*.PL1", &end).empty());

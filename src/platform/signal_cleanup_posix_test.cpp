@@ -37,6 +37,30 @@ TEST(SignalCleanup, SignalDuringAReportRemovesItsTemporaryFile) {
   }
 }
 
+// A run started with a signal ignored (as nohup starts it) leaves it ignored:
+// the signal neither ends the run nor takes its report away.
+TEST(SignalCleanup, SignalIgnoredAtTheStartStaysIgnored) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    ScopedTempDir dir;
+    const std::string report = dir.PathOf("R.XRF");
+    EXPECT_EXIT(
+        {
+          std::signal(signal, SIG_IGN);
+          {
+            PosixSystem system;
+            if (!system.CreateReport(report) || !system.WriteReport("report")) std::abort();
+            std::raise(signal);
+            if (!system.CommitReport()) std::abort();
+          }
+          std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << "signal " << signal;
+    EXPECT_EQ(dir.List(), std::vector<std::string>{"R.XRF"}) << "signal " << signal;
+    EXPECT_EQ(dir.Read("R.XRF"), "report") << "signal " << signal;
+  }
+}
+
 // After the report is committed or discarded, a signal removes nothing.
 TEST(SignalCleanup, SignalAfterTheReportLeavesEveryFile) {
   ScopedTempDir dir;

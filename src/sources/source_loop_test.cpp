@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <deque>
 #include <iterator>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "fake_system.h"
+#include "sources/source_workers.h"
 
 namespace karvo {
 namespace {
@@ -169,6 +173,32 @@ TEST(RunSources, BrokenSearchStopsWithAnErrorLine) {
   EXPECT_EQ(sources.searchStatus, kSearchBroken);
   EXPECT_EQ(system.console, Processed("A.PL1") + ">>>>> error at c_getfname\n");
   EXPECT_EQ(tables->sourceCount, 1);
+}
+
+// Starts a first pass over a source whose reads never end, abandons it and
+// ends the process with status 0 once the pass has stopped; a watchdog ends
+// it with status 3 if the pass has not stopped within ten seconds.
+void AbandonAPassOverAnEndlessSourceThenExit() {
+  std::thread([] {
+    std::this_thread::sleep_for(std::chrono::seconds(10));
+    std::_Exit(3);
+  }).detach();
+  FakeSystem system;
+  system.files["ENDLESS.PL1"] = " CALL X;\n";
+  system.endlessSources.insert("ENDLESS.PL1");
+  const auto analysis = std::make_unique<SourceAnalysis>();
+  const auto workers = std::make_unique<SourceWorkers>();
+  if (system.OpenSource(0, "ENDLESS.PL1") != "00" || !workers->Start(0, *analysis, system)) {
+    std::_Exit(1);
+  }
+  workers->Abandon(0);
+  std::_Exit(0);
+}
+
+// A pass whose events will never be shown stops at its next events once it
+// is abandoned, instead of reading its source to the end.
+TEST(SourceWorkers, AbandonStopsThePassOverAnEndlessSource) {
+  EXPECT_EXIT(AbandonAPassOverAnEndlessSourceThenExit(), ::testing::ExitedWithCode(0), "");
 }
 
 SearchPattern Pattern(const std::string& text) {
