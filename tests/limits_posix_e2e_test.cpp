@@ -51,8 +51,9 @@ void ExpectSameRun(const RunSeen& seen, const RunSeen& expected, const std::stri
   EXPECT_TRUE(seen.report == expected.report) << what;
 }
 
-// The sanitizers reserve address space and descriptors of their own: a
-// limit found for the program then says nothing of the program.
+// The sanitizers' runtimes reserve address space and open files of their
+// own, and misread the program where they cannot: a limit found for the
+// program then says nothing of the program.
 bool UnderSanitizer() {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   return true;
@@ -136,6 +137,7 @@ TEST(Limits, ClosedStandardOutputLeavesTheReportWhole) {
 // compete for descriptors. From the smallest limit a run alone needs on, a
 // run shows, writes and ends as without the limit, whichever step meets it.
 TEST(Limits, FewDescriptorsCostNoReport) {
+  if (UnderSanitizer()) GTEST_SKIP() << "the sanitizers need descriptors of their own";
   const Sources two = {{"A1.PL1", " A1: PROC;\n CALL X;\n"}, {"A2.PL1", " A2: PROC;\n CALL Y;\n"}};
   const struct {
     const char* name;
