@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "scan/graph.h"
+
+namespace karvo::scan {
+
+/// What a block declares a name as.
+enum class Declared : std::uint8_t {
+  /// A procedure nested in the block (by one of its labels or ENTRY names).
+  kProcedure,
+  /// DCL NAME ENTRY, EXTERNAL or not.
+  kEntry,
+  /// DCL NAME ENTRY VARIABLE or GENERIC: what it calls is chosen at run time.
+  kEntryVariable,
+  kBuiltin,
+  /// Any other declared name, parameters included.
+  kVariable,
+};
+
+struct Declaration {
+  Declared what = Declared::kVariable;
+  /// For kProcedure: the procedure's block (an index in FileScan::blocks).
+  std::uint32_t block = 0;
+  /// For kProcedure: where the name is declared (its label or ENTRY).
+  Location at;
+};
+
+enum class BlockKind : std::uint8_t { kProcedure, kBegin, kPackage };
+
+/// A block of one file's text: a procedure, a BEGIN block or a package.
+struct Block {
+  BlockKind kind = BlockKind::kProcedure;
+  /// The block around it (an index in FileScan::blocks); none at the top.
+  std::optional<std::uint32_t> parent;
+  /// A procedure's labels, the first its name, then its ENTRY names.
+  std::vector<Entry> names;
+  Location at;  ///< of the first label, or of the keyword of an unlabelled block
+  std::uint32_t endLine = 0;
+  bool main = false;
+  /// The names declared in the block; they hold for the whole block.
+  std::map<std::string, Declaration> declared;
+};
+
+/// A call site as the text gives it, before its name is resolved.
+struct RawCall {
+  /// The innermost block around the call; none outside every block.
+  std::optional<std::uint32_t> block;
+  std::string name;
+  CallKind kind = CallKind::kCall;
+  /// The form alone makes the call dynamic: a qualified or subscripted
+  /// reference, or a program name that is not a literal.
+  bool dynamicForm = false;
+  Location at;
+};
+
+/// What the statement reader found in one file named for the scan, with the
+/// members it read in place. Locations index files; every list is in the
+/// order of the text read (members where they are included).
+struct FileScan {
+  /// The file first, then every member read in place, each once.
+  std::vector<FileRecord> files;
+  std::vector<Block> blocks;
+  /// Every call site, with the candidates for function references: names
+  /// used in an expression (kind kFunction), of which resolution keeps those
+  /// that name a procedure or a declared entry. The reader drops, once a
+  /// block is read, the candidates in it whose name the block declares as
+  /// anything but a procedure or an entry, so that memory grows with the
+  /// calls rather than with the text.
+  std::vector<RawCall> calls;
+  std::vector<Include> includes;
+  /// What reading found: comments and strings left open, members not
+  /// found, includes that include themselves, a file that is not text.
+  std::vector<Finding> findings;
+  /// Why the file could not be read, for its line on standard error: the
+  /// system's reason, or "not text" (then files[0] is all there is).
+  std::optional<std::string> failure;
+};
+
+}  // namespace karvo::scan

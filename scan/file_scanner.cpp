@@ -1,0 +1,233 @@
+#include "scan/file_scanner.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "scan/byte_sources.h"
+#include "scan/include_finder.h"
+#include "scan/lexer.h"
+#include "scan/rules.h"
+#include "scan/statement_reader.h"
+
+namespace karvo::scan {
+
+namespace {
+
+constexpr const char* kNotTextFailure = "not text";
+constexpr const char* kNotTextMessage = "the file holds a NUL byte: it is not text and is skipped";
+constexpr const char* kCommentOpenMessage = "comment not closed before the end of the file";
+constexpr const char* kStringOpenMessage = "string not closed before the end of the file";
+
+std::string NotFoundMessage(const std::string& member) {
+  return "include member " + member + " not found";
+}
+std::string UnreadableMessage(const std::string& member, const std::string& reason) {
+  return "include member " + member + " cannot be read: " + reason;
+}
+std::string CycleMessage(const std::string& member) {
+  return "include member " + member + " includes itself; it is not read again";
+}
+
+/// What tells two paths of one file apart from two files: the canonical
+/// path where there is one.
+std::string IdentityOf(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, error);
+  return error ? std::filesystem::path(path).lexically_normal().generic_string()
+               : canonical.generic_string();
+}
+
+/// A file of the include stack: the file named, or a member read in place;
+/// or a member still to be looked for, once the text before it has ended.
+struct StackEntry {
+  std::optional<IncludeRequest> pending;
+  std::string includingPath;  ///< for a pending member: the file that includes it
+  std::uint32_t file = 0;
+  std::string identity;
+  std::unique_ptr<FileBytes> bytes;
+  std::unique_ptr<Lexer> lexer;
+};
+
+/// The tokens of a file and of the members it reads in place: a stack of
+/// lexers, one per file being read.
+class IncludeStack final : public TokenFeed {
+ public:
+  IncludeStack(const ScanSettings& settings, FileScan& scan)
+      : settings_(settings),
+        scan_(scan),
+        finder_(settings.includeDirectories, settings.includeExtensions) {}
+
+  /// Opens the file named for the scan; false when it cannot be read or is
+  /// not text (FileScan::failure tells why).
+  bool OpenFile(const std::string& path) {
+    // Its identity is found with the first member, as most files include
+    // none and the canonical path costs a system call per directory.
+    StackEntry entry;
+    scan_.files.push_back({path, 0, Margins{}});
+    if (!OpenLexer(entry, path)) return false;
+    stack_.push_back(std::move(entry));
+    return true;
+  }
+
+  PlacedToken Next() override {
+    while (!stack_.empty()) {
+      StackEntry& top = stack_.back();
+      if (top.pending) {
+        OpenPendingMember();
+        continue;
+      }
+      Token token = top.lexer->Next();
+      if (token.kind != TokenKind::kEnd) return {std::move(token), top.file};
+      FinishFile(top);
+      stack_.pop_back();
+    }
+    return {};
+  }
+
+  void Include(std::vector<IncludeRequest> members) override {
+    const auto including = std::find_if(stack_.rbegin(), stack_.rend(),
+                                        [](const StackEntry& e) { return !e.pending; });
+    // An include statement cut short by the end of the text reads nothing.
+    if (including == stack_.rend()) return;
+    const std::string& path = scan_.files[including->file].path;
+    for (auto member = members.rbegin(); member != members.rend(); ++member) {
+      StackEntry entry;
+      entry.pending = std::move(*member);
+      entry.includingPath = path;
+      stack_.push_back(std::move(entry));
+    }
+  }
+
+ private:
+  /// The index of the file in FileScan::files, a new record for one not
+  /// read before.
+  std::uint32_t FileIndex(const std::string& identity, const std::string& path) {
+    const auto [it, added] =
+        fileIndex_.emplace(identity, static_cast<std::uint32_t>(scan_.files.size()));
+    if (added) scan_.files.push_back({path, 0, Margins{}});
+    return it->second;
+  }
+
+  /// The member on top of the stack, when its turn has come: looked for,
+  /// and read in place unless it is not found, is being read already, or
+  /// is an %XINCLUDE of a member read before.
+  void OpenPendingMember() {
+    StackEntry entry = std::move(stack_.back());
+    stack_.pop_back();
+    const IncludeRequest& request = *entry.pending;
+    scan::Include include{request.at, request.member, request.kind, std::nullopt};
+    const std::optional<std::string> path = finder_.Find(request.member, entry.includingPath);
+    if (!path) {
+      scan_.includes.push_back(include);
+      scan_.findings.push_back(MakeFinding(RuleId::kIncludeNotFound, request.at,
+                                           NotFoundMessage(request.member), request.member));
+      return;
+    }
+    KnowFileIdentity();
+    entry.identity = IdentityOf(*path);
+    entry.file = FileIndex(entry.identity, *path);
+    include.file = entry.file;
+    scan_.includes.push_back(include);
+    if (IsBeingRead(entry.identity)) {
+      scan_.findings.push_back(MakeFinding(RuleId::kIncludeCycle, request.at,
+                                           CycleMessage(request.member), request.member));
+      return;
+    }
+    const bool readBefore = read_.count(entry.identity) != 0;
+    if (request.kind == IncludeKind::kXInclude && readBefore) return;
+    if (!OpenLexer(entry, *path)) return;
+    read_.insert(entry.identity);
+    entry.pending.reset();
+    stack_.push_back(std::move(entry));
+  }
+
+  /// The identity of the file named, at the bottom of the stack while
+  /// anything is read.
+  void KnowFileIdentity() {
+    StackEntry& file = stack_.front();
+    if (!file.identity.empty()) return;
+    file.identity = IdentityOf(scan_.files[0].path);
+    fileIndex_.emplace(file.identity, 0);
+  }
+
+  bool IsBeingRead(const std::string& identity) const {
+    return std::any_of(stack_.begin(), stack_.end(),
+                       [&](const StackEntry& e) { return !e.pending && e.identity == identity; });
+  }
+
+  /// Surveys the file, then opens its lexer with the margins chosen for
+  /// it. A file that cannot be read or is not text is not read: for the
+  /// file named, FileScan::failure tells why; for a member, a finding.
+  bool OpenLexer(StackEntry& entry, const std::string& path) {
+    auto bytes = std::make_unique<FileBytes>(path);
+    std::optional<FileSurvey> survey;
+    if (bytes->Opened()) survey = SurveyFile(*bytes);
+    if (!survey || bytes->Failed() || !bytes->Rewind()) {
+      TellUnreadable(entry, bytes->Reason());
+      return false;
+    }
+    FileRecord& record = scan_.files[entry.file];
+    record.lines = survey->lines;
+    if (survey->hasNul) {
+      scan_.findings.push_back(
+          MakeFinding(RuleId::kNotText, {entry.file, 1, 1}, kNotTextMessage, record.path));
+      if (entry.file == 0) scan_.failure = kNotTextFailure;
+      return false;
+    }
+    record.margins = ChooseMargins(*survey, settings_.margins, settings_.givenMargins);
+    entry.lexer = std::make_unique<Lexer>(*bytes, record.margins);
+    entry.bytes = std::move(bytes);
+    return true;
+  }
+
+  void TellUnreadable(const StackEntry& entry, const std::string& reason) {
+    if (entry.file == 0) {
+      scan_.failure = reason;
+      scan_.files.clear();
+      return;
+    }
+    const IncludeRequest& request = *entry.pending;
+    scan_.findings.push_back(MakeFinding(RuleId::kIncludeNotFound, request.at,
+                                         UnreadableMessage(request.member, reason),
+                                         request.member));
+  }
+
+  /// At the end of a file's text: the comment or string left open there.
+  void FinishFile(const StackEntry& entry) {
+    if (entry.file == 0 && entry.bytes->Failed()) scan_.failure = entry.bytes->Reason();
+    const std::optional<OpenConstruct>& open = entry.lexer->Open();
+    if (!open) return;
+    const bool comment = open->kind == OpenConstruct::kComment;
+    scan_.findings.push_back(MakeFinding(
+        RuleId::kUnterminated, {entry.file, open->line, open->column},
+        comment ? kCommentOpenMessage : kStringOpenMessage, scan_.files[entry.file].path));
+  }
+
+  const ScanSettings& settings_;
+  FileScan& scan_;
+  IncludeFinder finder_;
+  std::vector<StackEntry> stack_;
+  /// Each file's index in FileScan::files, by its identity.
+  std::map<std::string, std::uint32_t> fileIndex_;
+  /// The members read in place so far, for %XINCLUDE.
+  std::set<std::string> read_;
+};
+
+}  // namespace
+
+FileScan ScanFile(const std::string& path, const ScanSettings& settings) {
+  FileScan scan;
+  IncludeStack stack(settings, scan);
+  if (stack.OpenFile(path)) ReadStatements(stack, scan);
+  return scan;
+}
+
+}  // namespace karvo::scan

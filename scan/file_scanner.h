@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "scan/file_scan.h"
+#include "scan/lexer.h"
+
+namespace karvo::scan {
+
+/// How the files of a scan are read: the options of the command line.
+struct ScanSettings {
+  MarginsChoice margins = MarginsChoice::kAuto;
+  Margins givenMargins;  ///< for MarginsChoice::kGiven
+  /// Where %INCLUDE members are looked for after the including file's own
+  /// directory, in this order (-I).
+  std::vector<std::string> includeDirectories;
+  /// Extensions tried after a member's name as it stands (--inc-ext),
+  /// without the dot: default inc, cpy, pli, pl1.
+  std::vector<std::string> includeExtensions = {"inc", "cpy", "pli", "pl1"};
+};
+
+/// Reads one file named for the scan, path as it is to be shown, with the
+/// members it includes read in place: its blocks, declarations, call sites,
+/// includes and findings. Safe to call for different files at the same time.
+FileScan ScanFile(const std::string& path, const ScanSettings& settings);
+
+}  // namespace karvo::scan

@@ -1,0 +1,188 @@
+#include "scan/file_scanner.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "scan/test_directory.h"
+
+namespace karvo::scan {
+namespace {
+
+/// FILE-INDEX:LINE:COLUMN NAME, one per call site.
+std::vector<std::string> Calls(const FileScan& scan) {
+  std::vector<std::string> calls;
+  for (const RawCall& call : scan.calls) {
+    calls.push_back(std::to_string(call.at.file) + ":" + std::to_string(call.at.line) + ":" +
+                    std::to_string(call.at.column) + " " + call.name);
+  }
+  return calls;
+}
+
+/// RULE LEVEL FILE-INDEX:LINE:COLUMN SUBJECT, one per finding.
+std::vector<std::string> Findings(const FileScan& scan) {
+  std::vector<std::string> findings;
+  for (const Finding& finding : scan.findings) {
+    findings.push_back(finding.rule + " " + LevelName(finding.level) + " " +
+                       std::to_string(finding.at.file) + ":" + std::to_string(finding.at.line) +
+                       ":" + std::to_string(finding.at.column) + " " + finding.subject);
+  }
+  return findings;
+}
+
+std::vector<std::string> Paths(const FileScan& scan, const std::string& root) {
+  std::vector<std::string> paths;
+  for (const FileRecord& file : scan.files) paths.push_back(file.path.substr(root.size() + 1));
+  return paths;
+}
+
+class ScanFileTest : public testing::Test {
+ protected:
+  std::string Write(const std::string& relative, const std::string& text) {
+    return directory.Write(relative, text);
+  }
+  std::string Root() const { return directory.Path().generic_string(); }
+
+  TestDirectory directory;
+  ScanSettings settings;
+};
+
+TEST_F(ScanFileTest, ReadsAMemberInPlaceAtItsOwnFileAndLines) {
+  const std::string main = Write("main.pli",
+                                 "MAIN: PROC OPTIONS(MAIN);\n"
+                                 "  %INCLUDE DEFS;\n"
+                                 "  CALL AFTER;\n"
+                                 "END MAIN;\n");
+  Write("defs.inc", "\n  CALL INMEMBER;\n");
+  const FileScan scan = ScanFile(main, settings);
+  EXPECT_FALSE(scan.failure);
+  EXPECT_EQ(Paths(scan, Root()), (std::vector<std::string>{"main.pli", "defs.inc"}));
+  EXPECT_EQ(scan.files[1].lines, 2U);
+  EXPECT_EQ(Calls(scan), (std::vector<std::string>{"1:2:8 INMEMBER", "0:3:8 AFTER"}));
+  ASSERT_EQ(scan.calls.size(), 2U);
+  EXPECT_EQ(scan.calls[0].block, 0U);
+  ASSERT_EQ(scan.includes.size(), 1U);
+  EXPECT_EQ(scan.includes[0].at, (Location{0, 2, 12}));
+  EXPECT_EQ(scan.includes[0].member, "DEFS");
+  EXPECT_EQ(scan.includes[0].file, 1U);
+  ASSERT_EQ(scan.blocks.size(), 1U);
+  EXPECT_EQ(scan.blocks[0].endLine, 4U);
+}
+
+TEST_F(ScanFileTest, LooksInEachIncludeDirectoryAfterItsOwn) {
+  const std::string main = Write("src/main.pli", "%INCLUDE LIB(COMMON);\nCALL X;\n");
+  Write("copy/Common.CPY", "CALL FROM_COPY;\n");
+  settings.includeDirectories = {Root() + "/none", Root() + "/copy"};
+  const FileScan scan = ScanFile(main, settings);
+  EXPECT_EQ(Paths(scan, Root()), (std::vector<std::string>{"src/main.pli", "copy/Common.CPY"}));
+  EXPECT_EQ(Calls(scan), (std::vector<std::string>{"1:1:6 FROM_COPY", "0:2:6 X"}));
+}
+
+TEST_F(ScanFileTest, AMemberNotFoundIsANoteAndTheScanGoesOn) {
+  const std::string main = Write("main.pli", "CALL A;\n%INCLUDE 'nosuch.inc', THERE;\nCALL B;\n");
+  Write("there.pli", "CALL C;\n");
+  const FileScan scan = ScanFile(main, settings);
+  EXPECT_EQ(Findings(scan), (std::vector<std::string>{"include-not-found note 0:2:11 nosuch.inc"}));
+  EXPECT_EQ(Calls(scan), (std::vector<std::string>{"0:1:6 A", "1:1:6 C", "0:3:6 B"}));
+  ASSERT_EQ(scan.includes.size(), 2U);
+  EXPECT_FALSE(scan.includes[0].file);
+  EXPECT_EQ(scan.includes[1].file, 1U);
+}
+
+TEST_F(ScanFileTest, AnIncludeThatIncludesItselfIsAWarningAndNotReadAgain) {
+  const std::string main = Write("a.pli", "%INCLUDE B;\nCALL IN_A;\n");
+  Write("b.inc", "%INCLUDE SELF;\n%INCLUDE A;\nCALL IN_B;\n");
+  Write("self.inc", "%INCLUDE SELF;\nCALL IN_SELF;\n");
+  const FileScan scan = ScanFile(main, settings);
+  EXPECT_EQ(Findings(scan), (std::vector<std::string>{"include-cycle warning 2:1:10 SELF",
+                                                      "include-cycle warning 1:2:10 A"}));
+  EXPECT_EQ(Calls(scan), (std::vector<std::string>{"2:2:6 IN_SELF", "1:3:6 IN_B", "0:2:6 IN_A"}));
+}
+
+TEST_F(ScanFileTest, AnIncludeCutShortByTheEndOfTheFileReadsNothing) {
+  // Read after the end, the file would include itself again and again.
+  const std::string main = Write("main.pli", "CALL A;\n%INCLUDE MAIN");
+  const FileScan scan = ScanFile(main, settings);
+  EXPECT_EQ(Calls(scan), (std::vector<std::string>{"0:1:6 A"}));
+  EXPECT_TRUE(scan.includes.empty());
+}
+
+TEST_F(ScanFileTest, ReadsAMemberAtEachIncludeAndAnXIncludeOnce) {
+  const std::string main = Write("main.pli",
+                                 "%XINCLUDE M; %XINCLUDE M;\n"
+                                 "%INCLUDE N; %INCLUDE N; %XINCLUDE N;\n");
+  Write("m.inc", "CALL FROM_M;\n");
+  Write("n.inc", "CALL FROM_N;\n");
+  const FileScan scan = ScanFile(main, settings);
+  EXPECT_EQ(Paths(scan, Root()), (std::vector<std::string>{"main.pli", "m.inc", "n.inc"}));
+  EXPECT_EQ(Calls(scan),
+            (std::vector<std::string>{"1:1:6 FROM_M", "2:1:6 FROM_N", "2:1:6 FROM_N"}));
+  EXPECT_EQ(scan.includes.size(), 5U);
+}
+
+TEST_F(ScanFileTest, ACommentOrStringLeftOpenEndsTheScanOfItsFile) {
+  const std::string main = Write("main.pli",
+                                 "CALL A;\n"
+                                 "%INCLUDE OPEN;\n"
+                                 "CALL B;\n"
+                                 "  /* never closed\n"
+                                 "CALL C;\n");
+  Write("open.inc", "CALL M;\n  'never closed;\nCALL N;\n");
+  const FileScan scan = ScanFile(main, settings);
+  EXPECT_EQ(Findings(scan),
+            (std::vector<std::string>{"unterminated warning 1:2:3 " + Root() + "/open.inc",
+                                      "unterminated warning 0:4:3 " + main}));
+  EXPECT_EQ(Calls(scan), (std::vector<std::string>{"0:1:6 A", "1:1:6 M", "0:3:6 B"}));
+}
+
+TEST_F(ScanFileTest, AFileWithANulByteIsNotText) {
+  const std::string main = Write("main.pli", std::string("CALL A;\n\0CALL B;\n", 17));
+  const FileScan scan = ScanFile(main, settings);
+  EXPECT_EQ(scan.failure, "not text");
+  EXPECT_EQ(Findings(scan), (std::vector<std::string>{"not-text warning 0:1:1 " + main}));
+  EXPECT_EQ(scan.files.size(), 1U);
+  EXPECT_TRUE(scan.calls.empty());
+}
+
+TEST_F(ScanFileTest, AMemberWithANulByteIsSkipped) {
+  const std::string main = Write("main.pli", "%INCLUDE BIN;\nCALL A;\n");
+  Write("bin.inc", std::string("CALL B;\0", 8));
+  const FileScan scan = ScanFile(main, settings);
+  EXPECT_FALSE(scan.failure);
+  EXPECT_EQ(Findings(scan),
+            (std::vector<std::string>{"not-text warning 1:1:1 " + Root() + "/bin.inc"}));
+  EXPECT_EQ(Calls(scan), (std::vector<std::string>{"0:2:6 A"}));
+}
+
+TEST_F(ScanFileTest, AFileThatCannotBeOpenedTellsTheSystemsReason) {
+  const FileScan scan = ScanFile(Root() + "/missing.pli", settings);
+  ASSERT_TRUE(scan.failure);
+  EXPECT_FALSE(scan.failure->empty());
+  EXPECT_TRUE(scan.files.empty());
+}
+
+/// A line of fixed format: the text from column 2, the sequence number in
+/// columns 73 to 80.
+std::string FixedLine(const std::string& text, const std::string& number) {
+  std::string line = " " + text;
+  line.resize(72, ' ');
+  return line + number + "\n";
+}
+
+TEST_F(ScanFileTest, FixedFormatLeavesTheSequenceNumbersOut) {
+  // The name ends in column 72, right before the sequence number.
+  const std::string call = "  call " + std::string(64, 'n');
+  const std::string main =
+      Write("fixed.pli", FixedLine("p: proc;", "00010000") + FixedLine(call, "00020000") +
+                             FixedLine(";", "00030000") + FixedLine("end p;", "00040000"));
+  const FileScan scan = ScanFile(main, settings);
+  EXPECT_EQ(scan.files[0].margins.left, 2U);
+  EXPECT_EQ(scan.files[0].margins.right, 72U);
+  EXPECT_EQ(Calls(scan), (std::vector<std::string>{"0:2:9 " + std::string(64, 'N')}));
+  ASSERT_EQ(scan.blocks.size(), 1U);
+  EXPECT_EQ(scan.blocks[0].endLine, 4U);
+}
+
+}  // namespace
+}  // namespace karvo::scan

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "scan/location.h"
+
+namespace karvo::scan {
+
+/// Margins of a file: the first and the last column read, counted from 1.
+struct Margins {
+  std::uint32_t left = 1;
+  std::uint32_t right = 0;  ///< 0: to the end of every line (free format)
+
+  bool Free() const { return left == 1 && right == 0; }
+};
+
+/// A file the scan read: one named by a path, or a member read in place.
+struct FileRecord {
+  /// As given on the command line, joined with the path found under a
+  /// directory, with / separators.
+  std::string path;
+  std::uint32_t lines = 0;
+  Margins margins;
+};
+
+/// Another name of a procedure: LABEL: ENTRY inside it.
+struct Entry {
+  std::string name;
+  Location at;
+};
+
+struct Procedure {
+  /// The first label: the procedure's name.
+  std::string name;
+  /// Its further labels, then its ENTRY statements, in the order of the text.
+  std::vector<Entry> entries;
+  Location at;  ///< of the first label
+  std::uint32_t endLine = 0;
+  /// The procedure it is nested in (its index in Graph::procedures); none
+  /// for a procedure nested in no other (a BEGIN block does not count).
+  std::optional<std::uint32_t> parent;
+  /// Nested in no other block, or directly in a PACKAGE.
+  bool external = false;
+  bool main = false;  ///< OPTIONS(MAIN)
+};
+
+enum class CallKind : std::uint8_t { kCall, kFunction, kFetch, kCicsLink, kCicsXctl, kSqlCall };
+
+enum class Resolution : std::uint8_t {
+  /// A procedure or entry declared in the calling block or one around it.
+  kInternal,
+  /// An external procedure or entry of any scanned file.
+  kSet,
+  /// None of these.
+  kExternal,
+  /// An entry variable, a qualified or subscripted reference, or a program
+  /// name that is not a literal.
+  kDynamic,
+};
+
+/// Why a call resolved external is: what the calling blocks say of the name.
+enum class ExternalBasis : std::uint8_t { kNotExternal, kDeclaredEntry, kBuiltin, kUndeclared };
+
+struct CallSite {
+  /// The procedure the call stands in (innermost); none outside every one.
+  std::optional<std::uint32_t> caller;
+  /// As it resolves: upper case; A.B for a qualified reference; a literal's text.
+  std::string name;
+  CallKind kind = CallKind::kCall;
+  Resolution resolution = Resolution::kExternal;
+  ExternalBasis basis = ExternalBasis::kNotExternal;
+  /// The procedure called, for internal and set calls.
+  std::optional<std::uint32_t> target;
+  /// Where the target's name is declared: the label, or the ENTRY statement.
+  std::optional<Location> targetAt;
+  /// The called name's first character (inside the quotes of a literal).
+  Location at;
+};
+
+enum class IncludeKind : std::uint8_t { kInclude, kXInclude, kSqlInclude, kLibrarian };
+
+struct Include {
+  Location at;  ///< of the member's name
+  std::string member;
+  IncludeKind kind = IncludeKind::kInclude;
+  /// The member's file, where it was found and read.
+  std::optional<std::uint32_t> file;
+};
+
+enum class Level : std::uint8_t { kWarning, kNote };
+
+struct Finding {
+  /// A stable rule id, one of those of rules.h.
+  std::string rule;
+  Level level = Level::kNote;
+  Location at;
+  std::string message;
+  /// What the finding is about, the called or declared name (or the
+  /// member), for an identity that does not change when lines move.
+  std::string subject;
+};
+
+/// The call graph of a scan. Every list is in file, line and column order;
+/// files are in byte order of their paths.
+struct Graph {
+  std::vector<FileRecord> files;
+  std::vector<Procedure> procedures;
+  std::vector<CallSite> calls;
+  std::vector<Include> includes;
+  std::vector<Finding> findings;
+};
+
+const char* KindName(CallKind kind);  ///< "call", "function", "fetch", "cics-link", ...
+const char* ResolutionName(Resolution resolution);  ///< "internal", "set", "external", "dynamic"
+const char* BasisName(ExternalBasis basis);         ///< null, "entry", "builtin", "undeclared"
+const char* IncludeKindName(IncludeKind kind);      ///< "include", "xinclude", "sql", "librarian"
+const char* LevelName(Level level);                 ///< "warning", "note"
+
+}  // namespace karvo::scan

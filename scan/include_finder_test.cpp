@@ -1,0 +1,82 @@
+#include "scan/include_finder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "scan/test_directory.h"
+
+namespace karvo::scan {
+namespace {
+
+struct FinderCase {
+  const char* what;
+  /// Files under the test directory: own/ holds the including file,
+  /// inc1/ and inc2/ are the include directories, in this order.
+  std::vector<std::string> files;
+  const char* member;
+  /// The file found, relative to the test directory; empty for none.
+  std::string found;
+  std::vector<std::string> extensions = {"inc", "cpy", "pli", "pl1"};
+};
+
+class MemberSearch : public testing::TestWithParam<FinderCase> {};
+
+TEST_P(MemberSearch, LooksInTheIncludingDirectoryThenInEachIncludeDirectory) {
+  const FinderCase& c = GetParam();
+  TestDirectory directory;
+  const std::string root = directory.Path().generic_string();
+  directory.Write("own/main.pli", "");
+  for (const std::string& file : c.files) directory.Write(file, "");
+  IncludeFinder finder({root + "/inc1", root + "/inc2/"}, c.extensions);
+  const std::optional<std::string> found = finder.Find(c.member, root + "/own/main.pli");
+  EXPECT_EQ(found.value_or(""), c.found.empty() ? "" : root + "/" + c.found) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Members, MemberSearch,
+    testing::Values(
+        FinderCase{
+            "own directory first", {"own/defs.inc", "inc1/defs.inc"}, "DEFS", "own/defs.inc"},
+        FinderCase{"then each include directory in order",
+                   {"inc2/defs.inc", "inc1/Defs.Cpy"},
+                   "DEFS",
+                   "inc1/Defs.Cpy"},
+        FinderCase{"a later directory", {"inc2/DEFS.PL1"}, "DEFS", "inc2/DEFS.PL1"},
+        FinderCase{"the name as it stands before any extension",
+                   {"own/defs.inc", "own/defs"},
+                   "DEFS",
+                   "own/defs"},
+        FinderCase{
+            "extensions in their order", {"own/defs.pli", "own/defs.cpy"}, "DEFS", "own/defs.cpy"},
+        FinderCase{"the same case before another",
+                   {"own/defs.inc", "own/DEFS.inc"},
+                   "DEFS.inc",
+                   "own/DEFS.inc"},
+        FinderCase{"a literal with its directory",
+                   {"own/sub/Fields.inc"},
+                   "sub/fields",
+                   "own/sub/Fields.inc"},
+        FinderCase{"the extensions given",
+                   {"own/defs.mac", "own/defs.inc"},
+                   "DEFS",
+                   "own/defs.mac",
+                   {"mac"}},
+        FinderCase{"a directory is no member", {"own/defs.inc/x"}, "DEFS", ""},
+        FinderCase{"nowhere", {"other/defs.inc"}, "DEFS", ""}));
+
+TEST(MemberSearch, ShowsPathsJoinedAsTheIncludingFileIsShown) {
+  TestDirectory directory;
+  directory.Write("main.pli", "");
+  directory.Write("defs.inc", "");
+  const std::string root = directory.Path().generic_string();
+  IncludeFinder finder({}, {"inc"});
+  EXPECT_EQ(finder.Find("DEFS", root + "/main.pli"), root + "/defs.inc");
+  EXPECT_EQ(JoinPath("", "defs.inc"), "defs.inc");
+  EXPECT_EQ(JoinPath("/", "defs.inc"), "/defs.inc");
+  EXPECT_EQ(JoinPath("inc/", "defs.inc"), "inc/defs.inc");
+}
+
+}  // namespace
+}  // namespace karvo::scan

@@ -1,0 +1,588 @@
+#include "scan/resolver.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "scan/rules.h"
+
+namespace karvo::scan {
+
+namespace {
+
+/// A file scan that the graph takes in, with where its files and its
+/// procedure blocks stand in the graph.
+struct KeptScan {
+  FileScan* scan = nullptr;
+  std::vector<std::uint32_t> fileIndex;                   ///< by the scan's own file index
+  std::vector<std::optional<std::uint32_t>> procedureOf;  ///< by block: its procedure id
+};
+
+/// An external name of the scanned set: the procedure it names and where.
+struct ExternalName {
+  std::uint32_t procedure = 0;
+  Location at;
+};
+
+/// Which scans make files of their own: a scan is left out when a scan that
+/// is kept read its file in place as a member. The scans are decided last
+/// path first, so that of files that include each other the first path is
+/// the one kept.
+std::vector<bool> ScansToKeep(const std::vector<FileScan>& scans) {
+  std::map<std::string, std::vector<std::size_t>> readersOf;
+  for (std::size_t i = 0; i < scans.size(); ++i) {
+    for (std::size_t f = 1; f < scans[i].files.size(); ++f) {
+      readersOf[scans[i].files[f].path].push_back(i);
+    }
+  }
+  std::vector<bool> kept(scans.size(), true);
+  for (std::size_t i = scans.size(); i-- > 0;) {
+    if (scans[i].files.empty()) {
+      kept[i] = false;
+      continue;
+    }
+    const auto readers = readersOf.find(scans[i].files[0].path);
+    if (readers == readersOf.end()) continue;
+    kept[i] = std::none_of(readers->second.begin(), readers->second.end(),
+                           [&](std::size_t j) { return j != i && kept[j]; });
+  }
+  return kept;
+}
+
+std::string PathAndLine(const Location& at, const std::vector<FileRecord>& files) {
+  return files.at(at.file).path + ":" + std::to_string(at.line);
+}
+
+constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+
+/// By procedure, the procedures it calls (or that call it), in id order.
+using Adjacency = std::vector<std::vector<std::uint32_t>>;
+
+/// A cycle of calls through each procedure of a strongly connected component
+/// of the call graph, found through the component's hub, its first
+/// procedure: the shortest way from the procedure to the hub, then from the
+/// hub back, with every loop on that way cut out. Two breadth-first walks
+/// per component make it, then each cycle costs its length: 100,000
+/// procedures calling each other at random resolve in under a second, where
+/// a shortest cycle for each, one walk of the component each, took over
+/// five minutes.
+class CycleWays {
+ public:
+  CycleWays(const Adjacency& callees, const std::vector<std::uint32_t>& component)
+      : callees_(callees),
+        component_(component),
+        hub_(callees.size(), kNone),
+        fromHub_(callees.size(), kNone),
+        towardHub_(callees.size(), kNone),
+        closingCaller_(callees.size(), kNone) {
+    const Adjacency callers = Reversed(callees);
+    std::vector<std::uint32_t> hubOfComponent(callees.size(), kNone);
+    for (std::uint32_t id = 0; id < callees.size(); ++id) {
+      std::uint32_t& hub = hubOfComponent[component[id]];
+      if (hub == kNone) {
+        hub = id;
+        const std::vector<std::uint32_t> reached = BreadthFirst(hub, callees, fromHub_);
+        BreadthFirst(hub, callers, towardHub_);
+        closingCaller_[hub] = NearestCaller(hub, reached);
+      }
+      hub_[id] = hub;
+    }
+  }
+
+  /// The procedures of a cycle from the procedure back to it, the first and
+  /// the last being the procedure; empty when it is on none.
+  std::vector<std::uint32_t> CycleThrough(std::uint32_t procedure) const {
+    const std::uint32_t hub = hub_[procedure];
+    std::vector<std::uint32_t> way;
+    if (procedure == hub) {
+      if (closingCaller_[hub] == kNone) return {};
+      way = WayFromHub(closingCaller_[hub]);
+    } else {
+      for (std::uint32_t node = procedure; node != hub; node = towardHub_[node]) {
+        way.push_back(node);
+      }
+      const std::vector<std::uint32_t> back = WayFromHub(procedure);
+      way.insert(way.end(), back.begin(), back.end() - 1);
+    }
+    CutLoops(way);
+    way.push_back(procedure);
+    return way;
+  }
+
+ private:
+  static Adjacency Reversed(const Adjacency& edges) {
+    Adjacency reversed(edges.size());
+    for (std::uint32_t from = 0; from < edges.size(); ++from) {
+      for (const std::uint32_t to : edges[from]) reversed[to].push_back(from);
+    }
+    return reversed;
+  }
+
+  /// Walks the edges breadth first from the hub within its component,
+  /// noting for each procedure reached the one it was reached from; the
+  /// procedures in the order reached.
+  std::vector<std::uint32_t> BreadthFirst(std::uint32_t hub, const Adjacency& edges,
+                                          std::vector<std::uint32_t>& reachedFrom) const {
+    std::vector<std::uint32_t> reached{hub};
+    for (std::size_t next = 0; next < reached.size(); ++next) {
+      for (const std::uint32_t to : edges[reached[next]]) {
+        if (to == hub || component_[to] != component_[hub] || reachedFrom[to] != kNone) continue;
+        reachedFrom[to] = reached[next];
+        reached.push_back(to);
+      }
+    }
+    return reached;
+  }
+
+  /// Of the procedures that call the hub, the one the hub reaches soonest.
+  std::uint32_t NearestCaller(std::uint32_t hub, const std::vector<std::uint32_t>& reached) const {
+    for (const std::uint32_t node : reached) {
+      const std::vector<std::uint32_t>& calls = callees_[node];
+      if (std::binary_search(calls.begin(), calls.end(), hub)) return node;
+    }
+    return kNone;
+  }
+
+  /// The shortest way from the procedure's hub to it, both included.
+  std::vector<std::uint32_t> WayFromHub(std::uint32_t procedure) const {
+    std::vector<std::uint32_t> way;
+    for (std::uint32_t node = procedure; node != hub_[procedure]; node = fromHub_[node]) {
+      way.push_back(node);
+    }
+    way.push_back(hub_[procedure]);
+    std::reverse(way.begin(), way.end());
+    return way;
+  }
+
+  /// Where a procedure comes again, what lies between its two places goes.
+  static void CutLoops(std::vector<std::uint32_t>& way) {
+    std::unordered_map<std::uint32_t, std::size_t> placeOf;
+    std::vector<std::uint32_t> cut;
+    for (const std::uint32_t node : way) {
+      const auto [place, first] = placeOf.emplace(node, cut.size());
+      if (!first) {
+        for (std::size_t k = place->second + 1; k < cut.size(); ++k) placeOf.erase(cut[k]);
+        cut.resize(place->second + 1);
+        continue;
+      }
+      cut.push_back(node);
+    }
+    way = std::move(cut);
+  }
+
+  const Adjacency& callees_;
+  const std::vector<std::uint32_t>& component_;
+  std::vector<std::uint32_t> hub_;
+  std::vector<std::uint32_t> fromHub_;
+  std::vector<std::uint32_t> towardHub_;
+  /// For a hub: the caller of it that closes its shortest cycle.
+  std::vector<std::uint32_t> closingCaller_;
+};
+
+/// Builds the graph from the kept scans, one step after the other, each
+/// reading what the ones before it made.
+class GraphBuilder {
+ public:
+  explicit GraphBuilder(std::vector<FileScan> scans) : all_(std::move(scans)) {
+    const std::vector<bool> kept = ScansToKeep(all_);
+    for (std::size_t i = 0; i < all_.size(); ++i) {
+      if (kept[i]) scans_.push_back(KeptScan{&all_[i], {}, {}});
+    }
+  }
+
+  Graph Build() {
+    MergeFiles();
+    MakeProcedures();
+    CollectExternalNames();
+    ResolveCalls();
+    MergeIncludesAndFindings();
+    AddCallFindings();
+    AddUnusedProcedureFindings();
+    AddCycleFindings();
+    SortFindings();
+    return std::move(graph_);
+  }
+
+ private:
+  /// One list of files in byte order of their paths, each path once.
+  void MergeFiles() {
+    std::map<std::string, FileRecord> byPath;
+    for (const KeptScan& kept : scans_) {
+      for (const FileRecord& file : kept.scan->files) byPath.emplace(file.path, file);
+    }
+    std::map<std::string, std::uint32_t> indexOf;
+    for (auto& [path, file] : byPath) {
+      indexOf.emplace(path, static_cast<std::uint32_t>(graph_.files.size()));
+      graph_.files.push_back(std::move(file));
+    }
+    for (KeptScan& kept : scans_) {
+      for (const FileRecord& file : kept.scan->files)
+        kept.fileIndex.push_back(indexOf.at(file.path));
+    }
+  }
+
+  static Location InGraph(const KeptScan& kept, Location at) {
+    at.file = kept.fileIndex.at(at.file);
+    return at;
+  }
+
+  /// A procedure per procedure block, in the order of their places; a member
+  /// read in several places gives its procedures once.
+  void MakeProcedures() {
+    struct Reading {
+      const KeptScan* kept = nullptr;
+      std::uint32_t block = 0;
+      std::uint32_t id = 0;
+    };
+    std::map<Location, Reading> firstReading;
+    for (const KeptScan& kept : scans_) {
+      const std::vector<Block>& blocks = kept.scan->blocks;
+      for (std::uint32_t b = 0; b < blocks.size(); ++b) {
+        if (blocks[b].kind == BlockKind::kProcedure) {
+          firstReading.emplace(InGraph(kept, blocks[b].at), Reading{&kept, b, 0});
+        }
+      }
+    }
+    std::uint32_t id = 0;
+    for (auto& reading : firstReading) reading.second.id = id++;
+    for (KeptScan& kept : scans_) {
+      const std::vector<Block>& blocks = kept.scan->blocks;
+      kept.procedureOf.resize(blocks.size());
+      for (std::uint32_t b = 0; b < blocks.size(); ++b) {
+        if (blocks[b].kind == BlockKind::kProcedure) {
+          kept.procedureOf[b] = firstReading.at(InGraph(kept, blocks[b].at)).id;
+        }
+      }
+    }
+    for (const auto& reading : firstReading) {
+      graph_.procedures.push_back(MakeProcedure(*reading.second.kept, reading.second.block));
+    }
+  }
+
+  static Procedure MakeProcedure(const KeptScan& kept, std::uint32_t b) {
+    const std::vector<Block>& blocks = kept.scan->blocks;
+    const Block& block = blocks[b];
+    Procedure procedure;
+    if (!block.names.empty()) procedure.name = block.names.front().name;
+    for (std::size_t n = 1; n < block.names.size(); ++n) {
+      procedure.entries.push_back(Entry{block.names[n].name, InGraph(kept, block.names[n].at)});
+    }
+    procedure.at = InGraph(kept, block.at);
+    procedure.endLine = block.endLine;
+    procedure.parent = NearestProcedure(kept, block.parent);
+    procedure.external = !block.parent || blocks.at(*block.parent).kind == BlockKind::kPackage;
+    procedure.main = block.main;
+    return procedure;
+  }
+
+  /// The procedure of the block, or of the nearest procedure around it.
+  static std::optional<std::uint32_t> NearestProcedure(const KeptScan& kept,
+                                                       std::optional<std::uint32_t> block) {
+    const std::vector<Block>& blocks = kept.scan->blocks;
+    while (block && blocks.at(*block).kind != BlockKind::kProcedure) block = blocks[*block].parent;
+    if (!block) return std::nullopt;
+    return kept.procedureOf.at(*block);
+  }
+
+  /// The names of the external procedures and their entries; the first
+  /// declaration of a name, in file then text order, is the one calls reach.
+  void CollectExternalNames() {
+    std::vector<std::tuple<Location, std::string, std::uint32_t>> declarations;
+    for (std::uint32_t id = 0; id < graph_.procedures.size(); ++id) {
+      const Procedure& procedure = graph_.procedures[id];
+      if (!procedure.external) continue;
+      declarations.emplace_back(procedure.at, procedure.name, id);
+      for (const Entry& entry : procedure.entries) {
+        declarations.emplace_back(entry.at, entry.name, id);
+      }
+    }
+    std::sort(declarations.begin(), declarations.end());
+    for (auto& [at, name, id] : declarations) {
+      const auto [first, inserted] = externalNames_.emplace(name, ExternalName{id, at});
+      if (inserted || first->second.procedure == id) continue;
+      graph_.findings.push_back(MakeFinding(RuleId::kDuplicateExternal, at,
+                                            "external name " + name +
+                                                " is declared again; calls reach the one at " +
+                                                PathAndLine(first->second.at, graph_.files),
+                                            name));
+    }
+  }
+
+  void ResolveCalls() {
+    std::size_t raw = 0;
+    for (const KeptScan& kept : scans_) raw += kept.scan->calls.size();
+    graph_.calls.reserve(raw);
+    for (const KeptScan& kept : scans_) {
+      for (const RawCall& raw : kept.scan->calls) {
+        if (auto site = ResolveCall(kept, raw)) graph_.calls.push_back(std::move(*site));
+      }
+      // Nothing reads the raw calls again; the graph's calls take their room.
+      std::vector<RawCall>().swap(kept.scan->calls);
+    }
+    const auto key = [](const CallSite& c) {
+      return std::tie(c.at, c.caller, c.name, c.kind, c.resolution, c.basis, c.target, c.targetAt);
+    };
+    SortUnique(graph_.calls, key);
+  }
+
+  /// The call site of a raw call, or none for a function candidate that
+  /// names no procedure and no declared entry.
+  std::optional<CallSite> ResolveCall(const KeptScan& kept, const RawCall& raw) const {
+    const bool candidate = raw.kind == CallKind::kFunction;
+    CallSite site;
+    site.caller = NearestProcedure(kept, raw.block);
+    site.name = raw.name;
+    site.kind = raw.kind;
+    site.at = InGraph(kept, raw.at);
+    if (raw.dynamicForm) {
+      if (candidate) return std::nullopt;
+      site.resolution = Resolution::kDynamic;
+      return site;
+    }
+    const Declaration* declaration = InnermostDeclaration(kept, raw);
+    if (declaration == nullptr) return ResolveInSet(std::move(site), ExternalBasis::kUndeclared);
+    switch (declaration->what) {
+      case Declared::kProcedure:
+        if (const auto target = kept.procedureOf.at(declaration->block)) {
+          site.resolution = Resolution::kInternal;
+          site.target = target;
+          site.targetAt = InGraph(kept, declaration->at);
+          return site;
+        }
+        return ResolveInSet(std::move(site), ExternalBasis::kUndeclared);
+      case Declared::kEntry:
+        return ResolveInSet(std::move(site), ExternalBasis::kDeclaredEntry);
+      case Declared::kBuiltin:
+        if (candidate) return std::nullopt;
+        site.resolution = Resolution::kExternal;
+        site.basis = ExternalBasis::kBuiltin;
+        return site;
+      case Declared::kEntryVariable:
+      case Declared::kVariable:
+        if (candidate) return std::nullopt;
+        site.resolution = Resolution::kDynamic;
+        return site;
+    }
+    return std::nullopt;
+  }
+
+  /// What the innermost block around the call that declares its name
+  /// declares it as; none where no block does. A program name of CICS or SQL
+  /// names a program, never a name of the PL/I text.
+  static const Declaration* InnermostDeclaration(const KeptScan& kept, const RawCall& raw) {
+    if (raw.kind == CallKind::kCicsLink || raw.kind == CallKind::kCicsXctl ||
+        raw.kind == CallKind::kSqlCall) {
+      return nullptr;
+    }
+    const std::vector<Block>& blocks = kept.scan->blocks;
+    for (std::optional<std::uint32_t> block = raw.block; block; block = blocks.at(*block).parent) {
+      const auto found = blocks[*block].declared.find(raw.name);
+      if (found != blocks[*block].declared.end()) return &found->second;
+    }
+    return nullptr;
+  }
+
+  /// The site resolved to the external name of the set it calls, else
+  /// external on the basis given; a function candidate that calls nothing of
+  /// the set is no call unless it is a declared entry.
+  std::optional<CallSite> ResolveInSet(CallSite site, ExternalBasis basis) const {
+    const auto found = externalNames_.find(site.name);
+    if (found != externalNames_.end()) {
+      site.resolution = Resolution::kSet;
+      site.target = found->second.procedure;
+      site.targetAt = found->second.at;
+      return site;
+    }
+    if (site.kind == CallKind::kFunction && basis != ExternalBasis::kDeclaredEntry) {
+      return std::nullopt;
+    }
+    site.resolution = Resolution::kExternal;
+    site.basis = basis;
+    return site;
+  }
+
+  void MergeIncludesAndFindings() {
+    for (const KeptScan& kept : scans_) {
+      for (Include& include : kept.scan->includes) {
+        include.at = InGraph(kept, include.at);
+        if (include.file) include.file = kept.fileIndex.at(*include.file);
+        graph_.includes.push_back(std::move(include));
+      }
+      for (Finding& finding : kept.scan->findings) {
+        finding.at = InGraph(kept, finding.at);
+        graph_.findings.push_back(std::move(finding));
+      }
+    }
+    const auto key = [](const Include& i) { return std::tie(i.at, i.member, i.kind, i.file); };
+    SortUnique(graph_.includes, key);
+  }
+
+  void AddCallFindings() {
+    for (const CallSite& call : graph_.calls) {
+      if (call.resolution == Resolution::kExternal) {
+        graph_.findings.push_back(
+            MakeFinding(RuleId::kExternalCall, call.at, ExternalCallMessage(call), call.name));
+      } else if (call.resolution == Resolution::kDynamic) {
+        graph_.findings.push_back(
+            MakeFinding(RuleId::kDynamicCall, call.at,
+                        "the target of " + call.name + " is chosen at run time", call.name));
+      }
+    }
+  }
+
+  static std::string ExternalCallMessage(const CallSite& call) {
+    switch (call.basis) {
+      case ExternalBasis::kDeclaredEntry:
+        return call.name + " is declared ENTRY but defined in no scanned file";
+      case ExternalBasis::kBuiltin:
+        return call.name + " is a built-in, defined in no scanned file";
+      case ExternalBasis::kNotExternal:
+      case ExternalBasis::kUndeclared:
+        break;
+    }
+    return call.name + " is defined in no scanned file";
+  }
+
+  /// A procedure counts as called when code other than its own calls it.
+  /// External procedures are judged only when some call reaches the set:
+  /// without one, the scan holds separate programs, not one that calls them.
+  void AddUnusedProcedureFindings() {
+    std::vector<bool> called(graph_.procedures.size(), false);
+    bool setCalled = false;
+    for (const CallSite& call : graph_.calls) {
+      if (call.target && call.target != call.caller) called[*call.target] = true;
+      setCalled = setCalled || call.resolution == Resolution::kSet;
+    }
+    for (std::uint32_t id = 0; id < graph_.procedures.size(); ++id) {
+      const Procedure& procedure = graph_.procedures[id];
+      if (called[id] || procedure.main || (procedure.external && !setCalled)) continue;
+      graph_.findings.push_back(MakeFinding(
+          RuleId::kUnusedProcedure, procedure.at,
+          "procedure " + procedure.name + " is not called by any scanned code", procedure.name));
+    }
+  }
+
+  /// Each procedure of a cycle of calls through others (a component of
+  /// more than one procedure) gets one note, with a cycle through it.
+  void AddCycleFindings() {
+    const Adjacency callees = Callees();
+    const std::vector<std::uint32_t> component = StrongComponents(callees);
+    const CycleWays ways(callees, component);
+    for (std::uint32_t id = 0; id < graph_.procedures.size(); ++id) {
+      const std::vector<std::uint32_t> cycle = ways.CycleThrough(id);
+      if (cycle.empty()) continue;
+      const std::string& name = graph_.procedures[id].name;
+      std::string message = name;
+      message += " is on a cycle of calls: ";
+      message += name;
+      for (std::size_t k = 1; k < cycle.size(); ++k) {
+        message += " calls " + graph_.procedures[cycle[k]].name;
+      }
+      graph_.findings.push_back(
+          MakeFinding(RuleId::kCallCycle, graph_.procedures[id].at, std::move(message), name));
+    }
+  }
+
+  /// By procedure, the other procedures it calls, in id order.
+  Adjacency Callees() const {
+    Adjacency callees(graph_.procedures.size());
+    for (const CallSite& call : graph_.calls) {
+      if (call.caller && call.target && call.caller != call.target) {
+        callees[*call.caller].push_back(*call.target);
+      }
+    }
+    for (auto& list : callees) {
+      std::sort(list.begin(), list.end());
+      list.erase(std::unique(list.begin(), list.end()), list.end());
+    }
+    return callees;
+  }
+
+  /// By procedure, the strongly connected component it belongs to, by
+  /// Tarjan's algorithm, kept iterative so that long chains of calls do not
+  /// exhaust the stack.
+  static std::vector<std::uint32_t> StrongComponents(const Adjacency& callees) {
+    const std::size_t count = callees.size();
+    std::vector<std::uint32_t> order(count, kNone);
+    std::vector<std::uint32_t> low(count, 0);
+    std::vector<std::uint32_t> component(count, 0);
+    std::vector<bool> onStack(count, false);
+    std::vector<std::uint32_t> stack;
+    std::vector<std::pair<std::uint32_t, std::size_t>> path;  // a node and its next callee
+    std::uint32_t visited = 0;
+    std::uint32_t components = 0;
+    const auto visit = [&](std::uint32_t node) {
+      order[node] = low[node] = visited++;
+      stack.push_back(node);
+      onStack[node] = true;
+      path.emplace_back(node, 0);
+    };
+    for (std::uint32_t root = 0; root < count; ++root) {
+      if (order[root] != kNone) continue;
+      visit(root);
+      while (!path.empty()) {
+        const std::uint32_t node = path.back().first;
+        const std::size_t next = path.back().second++;
+        if (next < callees[node].size()) {
+          const std::uint32_t callee = callees[node][next];
+          if (order[callee] == kNone) {
+            visit(callee);
+          } else if (onStack[callee]) {
+            low[node] = std::min(low[node], order[callee]);
+          }
+          continue;
+        }
+        path.pop_back();
+        if (!path.empty()) low[path.back().first] = std::min(low[path.back().first], low[node]);
+        if (low[node] != order[node]) continue;
+        std::uint32_t member = 0;
+        do {
+          member = stack.back();
+          stack.pop_back();
+          onStack[member] = false;
+          component[member] = components;
+        } while (member != node);
+        ++components;
+      }
+    }
+    return component;
+  }
+
+  void SortFindings() {
+    const auto key = [](const Finding& f) {
+      return std::tie(f.at, f.rule, f.message, f.subject, f.level);
+    };
+    SortUnique(graph_.findings, key);
+  }
+
+  /// Sorted by key, each key once: what a member read in several places
+  /// gives again is the same, and is kept once. The key holds every field,
+  /// so no order is left to chance, and an in-place sort spares the copy of
+  /// the list a stable one would take (176 MB at 2 million calls).
+  template <typename T, typename Key>
+  static void SortUnique(std::vector<T>& list, const Key& key) {
+    std::sort(list.begin(), list.end(), [&](const T& a, const T& b) { return key(a) < key(b); });
+    list.erase(std::unique(list.begin(), list.end(),
+                           [&](const T& a, const T& b) { return key(a) == key(b); }),
+               list.end());
+  }
+
+  std::vector<FileScan> all_;
+  std::vector<KeptScan> scans_;
+  std::map<std::string, ExternalName> externalNames_;
+  Graph graph_;
+};
+
+}  // namespace
+
+Graph ResolveGraph(std::vector<FileScan> scans) { return GraphBuilder(std::move(scans)).Build(); }
+
+}  // namespace karvo::scan

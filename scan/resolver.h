@@ -1,0 +1,19 @@
+#pragma once
+
+#include <vector>
+
+#include "scan/file_scan.h"
+#include "scan/graph.h"
+
+namespace karvo::scan {
+
+/// The call graph of the files read, given in byte order of their paths:
+/// files and members in one list (a file read in place as a member of
+/// another is not also a file of its own), procedures, every call site with
+/// its caller, resolution and target, includes, and every finding, those of
+/// reading and those of the graph (external and dynamic calls, procedures
+/// no code calls, cycles of calls, external names declared twice), each
+/// list in file, line and column order.
+Graph ResolveGraph(std::vector<FileScan> scans);
+
+}  // namespace karvo::scan

@@ -1,0 +1,1031 @@
+#include "scan/statement_reader.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace karvo::scan {
+
+namespace {
+
+/// The words that begin a statement the reader tells apart; any other word
+/// begins an assignment or a statement of keyword options (PUT, READ, ...).
+enum class Keyword : std::uint8_t {
+  kNone,
+  kProcedure,
+  kEntry,
+  kBegin,
+  kPackage,
+  kDo,
+  kSelect,
+  kEnd,
+  kIf,
+  kElse,
+  kWhen,
+  kOtherwise,
+  kOn,
+  kCall,
+  kFetch,
+  kExec,
+  kDeclare,
+  /// Statements that hold no call site: their names are labels, conditions,
+  /// attributes or format items (GO TO, LEAVE, SIGNAL, FORMAT, ...).
+  kNoReferences,
+};
+
+/// Sorted by word, for a binary search.
+constexpr std::array<std::pair<std::string_view, Keyword>, 29> kKeywords = {{
+    {"BEGIN", Keyword::kBegin},
+    {"CALL", Keyword::kCall},
+    {"DCL", Keyword::kDeclare},
+    {"DECLARE", Keyword::kDeclare},
+    {"DEFAULT", Keyword::kNoReferences},
+    {"DFT", Keyword::kNoReferences},
+    {"DO", Keyword::kDo},
+    {"ELSE", Keyword::kElse},
+    {"END", Keyword::kEnd},
+    {"ENTRY", Keyword::kEntry},
+    {"EXEC", Keyword::kExec},
+    {"FETCH", Keyword::kFetch},
+    {"FORMAT", Keyword::kNoReferences},
+    {"GO", Keyword::kNoReferences},
+    {"GOTO", Keyword::kNoReferences},
+    {"IF", Keyword::kIf},
+    {"ITERATE", Keyword::kNoReferences},
+    {"LEAVE", Keyword::kNoReferences},
+    {"ON", Keyword::kOn},
+    {"OTHER", Keyword::kOtherwise},
+    {"OTHERWISE", Keyword::kOtherwise},
+    {"PACKAGE", Keyword::kPackage},
+    {"PROC", Keyword::kProcedure},
+    {"PROCEDURE", Keyword::kProcedure},
+    {"RELEASE", Keyword::kNoReferences},
+    {"REVERT", Keyword::kNoReferences},
+    {"SELECT", Keyword::kSelect},
+    {"SIGNAL", Keyword::kNoReferences},
+    {"WHEN", Keyword::kWhen},
+}};
+
+Keyword KeywordOf(std::string_view word) {
+  const auto* found =
+      std::lower_bound(kKeywords.begin(), kKeywords.end(), word,
+                       [](const auto& entry, std::string_view w) { return entry.first < w; });
+  return found != kKeywords.end() && found->first == word ? found->second : Keyword::kNone;
+}
+
+/// Whether the token is the one-character symbol: the reader asks this of
+/// nearly every token, so without a string comparison.
+bool IsMark(const Token& token, char symbol) {
+  return token.kind == TokenKind::kSymbol && token.text.size() == 1 && token.text[0] == symbol;
+}
+
+/// Words of a DO specification (DO I = 1 TO N BY 2 WHILE (...)), which are
+/// keywords there and no references.
+bool IsDoWord(std::string_view word) {
+  static constexpr std::array<std::string_view, 9> kDoWords = {
+      "BY", "DOWNTHRU", "FOREVER", "LOOP", "REPEAT", "TO", "UNTIL", "UPTHRU", "WHILE"};
+  return std::find(kDoWords.begin(), kDoWords.end(), word) != kDoWords.end();
+}
+
+/// Attributes of a declaration that decide what the name is declared as.
+struct Attributes {
+  bool entry = false;
+  bool builtin = false;
+  bool generic = false;
+  /// VARIABLE, or an attribute that makes an entry a variable: a dimension,
+  /// a storage class, DEFINED, INITIAL, an alignment or PARAMETER.
+  bool variable = false;
+
+  void Add(const Attributes& other) {
+    entry = entry || other.entry;
+    builtin = builtin || other.builtin;
+    generic = generic || other.generic;
+    variable = variable || other.variable;
+  }
+};
+
+bool MakesVariable(std::string_view word) {
+  static constexpr std::array<std::string_view, 17> kWords = {
+      "ALIGNED",   "AUTO",    "AUTOMATIC", "BASED",     "CONTROLLED", "CTL",
+      "DEF",       "DEFINED", "DIM",       "DIMENSION", "INIT",       "INITIAL",
+      "PARAMETER", "PARM",    "STATIC",    "UNALIGNED", "VARIABLE"};
+  return std::find(kWords.begin(), kWords.end(), word) != kWords.end();
+}
+
+/// A structure member (level above 1) declared ENTRY is an entry variable.
+Declared Classify(const Attributes& attributes, bool member) {
+  if (attributes.builtin) return Declared::kBuiltin;
+  if (attributes.generic) return Declared::kEntryVariable;
+  if (attributes.entry) {
+    return attributes.variable || member ? Declared::kEntryVariable : Declared::kEntry;
+  }
+  return Declared::kVariable;
+}
+
+/// Whether a number before a declared name is a level above 1, so that
+/// the name is a structure member (01 and 1 are the top level).
+bool IsMemberLevel(const std::string& number) {
+  if (number.find_first_not_of("0123456789") != std::string::npos) return false;
+  const std::size_t first = number.find_first_not_of('0');
+  if (first == std::string::npos) return false;
+  return number.size() - first > 1 || number[first] > '1';
+}
+
+std::string WithoutTrailingBlanks(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+/// Factored declarations nested deeper than this are not read further, so
+/// that no text makes the reader's recursion run out of stack.
+constexpr int kMaxFactoringDepth = 64;
+
+/// A statement longer than this is read in parts of this many tokens, so
+/// that text without a ';' (about 90 bytes a token held) cannot make the
+/// memory grow with the bytes; a DCL of the longest INITIAL lists met in
+/// practice stays far below it.
+constexpr std::size_t kMaxStatementTokens = std::size_t{1} << 16;
+
+/// A block or group not yet closed by its END.
+struct OpenUnit {
+  /// The block it is (an index in FileScan::blocks); none for a DO or
+  /// SELECT group.
+  std::optional<std::uint32_t> block;
+  /// The innermost block around the text within it: its own, or that of
+  /// the unit around a group.
+  std::optional<std::uint32_t> innermost;
+  /// Its labels, for END LABEL.
+  std::vector<std::string> labels;
+  /// The size of FileScan::calls when it opened: the calls from there on
+  /// stand in it.
+  std::size_t firstCall = 0;
+  /// For a procedure: the names of its PROC's and ENTRYs' parameter lists.
+  std::vector<std::string> parameters;
+};
+
+/// Reads statement after statement, holding the tokens of one at a time,
+/// and builds the block tree as it goes.
+class StatementReader {
+ public:
+  StatementReader(TokenFeed& feed, FileScan& scan) : feed_(feed), scan_(scan) {}
+
+  void ReadAll() {
+    for (bool continued = false;;) {
+      const bool more = ReadStatement();
+      // The later parts of a statement read in parts are read as the
+      // expressions they mostly are.
+      if (continued) {
+        ReadReferences(0, End());
+      } else if (!statement_.empty()) {
+        ReadStatementFrom(0);
+      }
+      if (!more) break;
+      continued = statement_.size() == kMaxStatementTokens;
+    }
+    while (!open_.empty()) CloseInnermost(std::nullopt);
+  }
+
+ private:
+  // --- Tokens -------------------------------------------------------------
+
+  PlacedToken Raw() {
+    if (unread_) {
+      PlacedToken token = std::move(*unread_);
+      unread_.reset();
+      return token;
+    }
+    PlacedToken token = feed_.Next();
+    if (token.token.kind != TokenKind::kEnd) NoteLine(token);
+    return token;
+  }
+
+  void NoteLine(const PlacedToken& token) {
+    if (token.file >= lastLine_.size()) lastLine_.resize(token.file + 1, 0);
+    lastLine_[token.file] = token.token.line;
+  }
+
+  std::uint32_t LastLine(std::uint32_t file) const {
+    return file < lastLine_.size() ? lastLine_[file] : 0;
+  }
+
+  /// The next token of the code: preprocessor statements are read and
+  /// passed over, and includes handed to the feed, wherever they stand.
+  PlacedToken Fetch() {
+    for (;;) {
+      PlacedToken token = Raw();
+      if (IsMark(token.token, '%')) {
+        ReadPreprocessorStatement();
+      } else if (token.token.kind == TokenKind::kLibrarianInclude) {
+        feed_.Include({{token.token.text, IncludeKind::kLibrarian, MemberPlace(token)}});
+      } else {
+        return token;
+      }
+    }
+  }
+
+  /// The tokens of the next statement, up to its ';' or its first
+  /// kMaxStatementTokens tokens, into statement_; false at the end of the
+  /// text.
+  bool ReadStatement() {
+    statement_.clear();
+    while (statement_.size() < kMaxStatementTokens) {
+      PlacedToken token = Fetch();
+      if (token.token.kind == TokenKind::kEnd) return false;
+      if (IsMark(token.token, ';')) return true;
+      statement_.push_back(std::move(token));
+    }
+    return true;
+  }
+
+  // --- Preprocessor statements ---------------------------------------------
+
+  /// After a '%': an include is handed to the feed; a preprocessor
+  /// procedure is passed over to its %END; any other statement to its ';'.
+  /// A '%' within a statement begins the next one (%IF A %THEN %INCLUDE B;).
+  void ReadPreprocessorStatement() {
+    for (;;) {
+      PlacedToken word = Raw();
+      if (word.token.IsName("INCLUDE")) return ReadIncludeList(IncludeKind::kInclude);
+      if (word.token.IsName("XINCLUDE")) return ReadIncludeList(IncludeKind::kXInclude);
+      if (word.token.kind == TokenKind::kName) {
+        PlacedToken next = Raw();
+        if (IsMark(next.token, ':')) {
+          PlacedToken keyword = Raw();
+          if (keyword.token.IsName("PROC") || keyword.token.IsName("PROCEDURE")) {
+            return SkipPreprocessorProcedure();
+          }
+          unread_ = std::move(keyword);
+        } else {
+          unread_ = std::move(next);
+        }
+      } else if (IsMark(word.token, ';') || word.token.kind == TokenKind::kEnd) {
+        return;
+      } else if (IsMark(word.token, '%')) {
+        continue;
+      }
+      if (!SkipPreprocessorText()) return;
+    }
+  }
+
+  /// Passes over tokens to the ';' that ends the statement (false) or to a
+  /// '%' that begins another (true).
+  bool SkipPreprocessorText() {
+    for (;;) {
+      PlacedToken token = Raw();
+      if (token.token.kind == TokenKind::kEnd || IsMark(token.token, ';')) return false;
+      if (IsMark(token.token, '%')) return true;
+    }
+  }
+
+  /// Passes over a preprocessor procedure to its %END, past the %DO and
+  /// %SELECT groups within it.
+  void SkipPreprocessorProcedure() {
+    int depth = 0;
+    for (;;) {
+      PlacedToken token = Raw();
+      if (token.token.kind == TokenKind::kEnd) return;
+      if (!IsMark(token.token, '%')) continue;
+      PlacedToken word = Raw();
+      if (word.token.IsName("DO") || word.token.IsName("SELECT")) {
+        ++depth;
+      } else if (word.token.IsName("END")) {
+        if (depth == 0) {
+          while (SkipPreprocessorText()) {
+          }
+          return;
+        }
+        --depth;
+      } else {
+        unread_ = std::move(word);
+      }
+    }
+  }
+
+  /// The members of %INCLUDE or %XINCLUDE, to the ';': NAME, LIB(NAME) or
+  /// 'file', separated by commas.
+  void ReadIncludeList(IncludeKind kind) {
+    std::vector<IncludeRequest> members;
+    for (;;) {
+      PlacedToken token = Raw();
+      if (token.token.kind == TokenKind::kEnd || IsMark(token.token, ';')) break;
+      if (IsMark(token.token, '%')) {
+        unread_ = std::move(token);
+        break;
+      }
+      if (token.token.kind == TokenKind::kString) {
+        members.push_back({token.token.text, kind, MemberPlace(token)});
+      } else if (token.token.kind == TokenKind::kName) {
+        PlacedToken next = Raw();
+        if (IsMark(next.token, '(')) {
+          ReadLibraryMember(kind, members);
+        } else {
+          unread_ = std::move(next);
+          members.push_back({token.token.text, kind, MemberPlace(token)});
+        }
+      }
+    }
+    feed_.Include(std::move(members));
+  }
+
+  /// LIB(NAME) after its '(': the member, then past the ')'.
+  void ReadLibraryMember(IncludeKind kind, std::vector<IncludeRequest>& members) {
+    for (;;) {
+      PlacedToken token = Raw();
+      if (token.token.kind == TokenKind::kEnd || IsMark(token.token, ')')) return;
+      if (IsMark(token.token, ';') || IsMark(token.token, '%')) {
+        unread_ = std::move(token);
+        return;
+      }
+      if (token.token.kind == TokenKind::kName || token.token.kind == TokenKind::kString) {
+        members.push_back({token.token.text, kind, MemberPlace(token)});
+      }
+    }
+  }
+
+  // --- The statement's tokens ----------------------------------------------
+
+  std::size_t End() const { return statement_.size(); }
+  const Token& Tok(std::size_t k) const { return statement_[k].token; }
+  bool IsSymbol(std::size_t k, const char* text) const {
+    if (k >= End()) return false;
+    return text[1] == '\0' ? IsMark(Tok(k), text[0]) : Tok(k).IsSymbol(text);
+  }
+  bool IsName(std::size_t k) const { return k < End() && Tok(k).kind == TokenKind::kName; }
+  bool IsName(std::size_t k, const char* text) const { return k < End() && Tok(k).IsName(text); }
+
+  /// The ')' that closes the '(' at k, or limit when none does before it.
+  std::size_t CloseOf(std::size_t k, std::size_t limit) const {
+    int depth = 0;
+    for (std::size_t j = k; j < limit; ++j) {
+      if (IsMark(Tok(j), '(')) {
+        ++depth;
+      } else if (IsMark(Tok(j), ')') && --depth == 0) {
+        return j;
+      }
+    }
+    return limit;
+  }
+  std::size_t CloseOf(std::size_t k) const { return CloseOf(k, End()); }
+  std::size_t AfterGroup(std::size_t k) const { return std::min(CloseOf(k) + 1, End()); }
+
+  /// The first token at parenthesis depth 0 from k on that is the symbol
+  /// or the name; End() when there is none.
+  std::size_t FindAtDepthZero(std::size_t k, const char* text) const {
+    int depth = 0;
+    for (std::size_t j = k; j < End(); ++j) {
+      const Token& token = Tok(j);
+      if (IsMark(token, '(')) {
+        ++depth;
+      } else if (IsMark(token, ')')) {
+        depth = std::max(depth - 1, 0);
+      } else if (depth == 0 && token.text == text && token.kind != TokenKind::kString) {
+        return j;
+      }
+    }
+    return End();
+  }
+
+  Location Place(std::size_t k) const {
+    const PlacedToken& token = statement_[k];
+    return {token.file, token.token.line, token.token.column};
+  }
+
+  /// A literal's place is that of its first character inside the quotes.
+  Location ContentPlace(std::size_t k) const { return ContentPlace(statement_[k]); }
+  static Location ContentPlace(const PlacedToken& token) {
+    const Token& t = token.token;
+    return {token.file, t.line, t.kind == TokenKind::kString ? t.contentColumn : t.column};
+  }
+
+  /// Where an include's member is named: inside the quotes of a literal;
+  /// the name of a librarian include where the lexer tells it.
+  static Location MemberPlace(const PlacedToken& token) {
+    const Token& t = token.token;
+    const bool content = t.kind == TokenKind::kString ||
+                         (t.kind == TokenKind::kLibrarianInclude && t.contentColumn != 0);
+    return {token.file, t.line, content ? t.contentColumn : t.column};
+  }
+
+  // --- Statements ----------------------------------------------------------
+
+  /// One statement from token i: the clauses that stand before another
+  /// statement (IF ... THEN, ELSE, WHEN (...), OTHERWISE, ON condition)
+  /// are read one after the other, then the statement they lead to.
+  void ReadStatementFrom(std::size_t i) {
+    while (i < End()) {
+      std::vector<Entry> labels;
+      i = ReadPrefixesAndLabels(i, labels);
+      if (i >= End()) return;
+      if (!IsName(i) || IsAssignment(i)) return ReadAssignmentOrOptions(i);
+      switch (KeywordOf(Tok(i).text)) {
+        case Keyword::kIf:
+          i = ReadIfClause(i);
+          break;
+        case Keyword::kElse:
+        case Keyword::kOtherwise:
+          ++i;
+          break;
+        case Keyword::kWhen:
+          i = ReadWhenClause(i);
+          break;
+        case Keyword::kOn:
+          i = ReadOnClause(i);
+          break;
+        case Keyword::kProcedure:
+          return OpenProcedure(labels, i);
+        case Keyword::kEntry:
+          return ReadEntryStatement(labels, i);
+        case Keyword::kBegin:
+          OpenBlock(BlockKind::kBegin, labels, Place(i));
+          return;
+        case Keyword::kPackage:
+          OpenBlock(BlockKind::kPackage, labels, Place(i));
+          return;
+        case Keyword::kDo:
+          OpenGroup(labels);
+          return ReadDoSpecification(i + 1);
+        case Keyword::kSelect:
+          OpenGroup(labels);
+          return ReadOptions(i);
+        case Keyword::kEnd:
+          return ReadEnd(i);
+        case Keyword::kCall:
+          return ReadCall(i);
+        case Keyword::kFetch:
+          return ReadFetch(i);
+        case Keyword::kExec:
+          return ReadExec(i);
+        case Keyword::kDeclare:
+          return ReadDeclaration(i);
+        case Keyword::kNoReferences:
+          return;
+        case Keyword::kNone:
+          return ReadAssignmentOrOptions(i);
+      }
+    }
+  }
+
+  /// Condition prefixes (SIZE, NOFOFL): and labels NAME: or NAME(7):,
+  /// in any number; the labels into labels. The index of what follows.
+  std::size_t ReadPrefixesAndLabels(std::size_t i, std::vector<Entry>& labels) const {
+    for (;;) {
+      if (IsSymbol(i, "(")) {
+        const std::size_t after = AfterGroup(i);
+        if (!IsSymbol(after, ":")) return i;
+        i = after + 1;
+      } else if (IsName(i)) {
+        std::size_t after = i + 1;
+        if (IsSymbol(after, "(")) after = AfterGroup(after);
+        if (!IsSymbol(after, ":")) return i;
+        labels.push_back({Tok(i).text, Place(i)});
+        i = after + 1;
+      } else {
+        return i;
+      }
+    }
+  }
+
+  /// Keywords are not reserved: a statement whose first word is followed
+  /// by '=' (after subscripts) assigns to that word, save an IF that holds
+  /// a THEN at depth 0.
+  bool IsAssignment(std::size_t i) const {
+    std::size_t k = i + 1;
+    while (IsSymbol(k, "(")) k = AfterGroup(k);
+    if (!IsSymbol(k, "=") && !IsCompoundAssignment(k)) return false;
+    return !(Tok(i).IsName("IF") && FindAtDepthZero(i + 1, "THEN") != End());
+  }
+
+  /// X += 1, X ||= 'A' and the like.
+  bool IsCompoundAssignment(std::size_t k) const {
+    if (k >= End() || Tok(k).kind != TokenKind::kSymbol) return false;
+    static constexpr std::array<std::string_view, 8> kOperators = {"+",  "-",  "*", "/",
+                                                                   "**", "||", "&", "|"};
+    const bool isOperator =
+        std::find(kOperators.begin(), kOperators.end(), Tok(k).text) != kOperators.end();
+    return isOperator && IsSymbol(k + 1, "=") && Tok(k + 1).joined;
+  }
+
+  void ReadAssignmentOrOptions(std::size_t i) {
+    const std::size_t equals = FindAtDepthZero(i, "=");
+    if (equals == End()) return ReadOptions(i);
+    ReadTargets(i, equals);
+    ReadReferences(equals + 1, ByNameOption(equals + 1));
+  }
+
+  /// Where the BY NAME option of a structure assignment begins; End() when
+  /// it has none.
+  std::size_t ByNameOption(std::size_t k) const {
+    for (std::size_t comma = FindAtDepthZero(k, ","); comma != End();
+         comma = FindAtDepthZero(comma + 1, ",")) {
+      if (IsName(comma + 1, "BY") && IsName(comma + 2, "NAME")) return comma;
+    }
+    return End();
+  }
+
+  /// What is assigned to: its names are no references, its subscripts are.
+  void ReadTargets(std::size_t begin, std::size_t end) {
+    for (std::size_t k = begin; k < end;) {
+      if (IsSymbol(k, "(")) {
+        ReadReferences(k + 1, CloseOf(k, end));
+        k = std::min(CloseOf(k, end) + 1, end);
+      } else {
+        ++k;
+      }
+    }
+  }
+
+  /// A statement of keyword options (PUT SKIP LIST (...), READ FILE(F)
+  /// INTO(X), RETURN (...), SELECT (...)): its words are keywords, what
+  /// they hold in parentheses is read for references, save the file of
+  /// FILE(...) and COPY(...) and the format lists of EDIT.
+  void ReadOptions(std::size_t k) {
+    while (k < End()) {
+      if (IsName(k) && IsSymbol(k + 1, "(")) {
+        const std::string& word = Tok(k).text;
+        if (word == "FILE" || word == "COPY") {
+          k = AfterGroup(k + 1);
+        } else if (word == "EDIT") {
+          k = ReadEditLists(k + 1);
+        } else {
+          k = ReadGroup(k + 1);
+        }
+      } else if (IsSymbol(k, "(")) {
+        k = ReadGroup(k);
+      } else {
+        ++k;
+      }
+    }
+  }
+
+  /// The references within the group at k; the index after it.
+  std::size_t ReadGroup(std::size_t k) {
+    ReadReferences(k + 1, CloseOf(k));
+    return AfterGroup(k);
+  }
+
+  /// EDIT (data) (format) (data) (format) ...: the data lists are read,
+  /// the format lists passed over.
+  std::size_t ReadEditLists(std::size_t k) {
+    for (bool data = true; IsSymbol(k, "("); data = !data) {
+      k = data ? ReadGroup(k) : AfterGroup(k);
+    }
+    return k;
+  }
+
+  /// Every name of an expression is a candidate function reference, save
+  /// a name after '.' or '->', a qualifier before '.', and the words of a
+  /// DO specification (at depth 0 when doWordsAtTop, and within a group
+  /// after a DO, as in PUT LIST ((A(I) DO I = 1 TO N))).
+  void ReadReferences(std::size_t begin, std::size_t end, bool doWordsAtTop = false) {
+    int depth = 0;
+    std::vector<int> doDepths;
+    for (std::size_t k = begin; k < end; ++k) {
+      const Token& token = Tok(k);
+      if (IsMark(token, '(')) {
+        ++depth;
+      } else if (IsMark(token, ')')) {
+        if (!doDepths.empty() && doDepths.back() == depth) doDepths.pop_back();
+        depth = std::max(depth - 1, 0);
+      } else if (token.kind == TokenKind::kName && !IsMemberName(k)) {
+        if (depth > 0 && token.text == "DO") {
+          doDepths.push_back(depth);
+          continue;
+        }
+        const bool doWords =
+            depth == 0 ? doWordsAtTop : !doDepths.empty() && doDepths.back() == depth;
+        if (doWords && IsDoWord(token.text)) continue;
+        AddCall(token.text, CallKind::kFunction, false, Place(k));
+      }
+    }
+  }
+
+  /// A name after '.' or '->', or a qualifier before '.'.
+  bool IsMemberName(std::size_t k) const {
+    return (k > 0 && (IsSymbol(k - 1, ".") || IsSymbol(k - 1, "->"))) || IsSymbol(k + 1, ".");
+  }
+
+  /// IF condition THEN: the condition's references; the index after THEN.
+  std::size_t ReadIfClause(std::size_t i) {
+    const std::size_t then = FindAtDepthZero(i + 1, "THEN");
+    ReadReferences(i + 1, then);
+    return then == End() ? End() : then + 1;
+  }
+
+  /// WHEN (...): the references of its values; the index after them.
+  std::size_t ReadWhenClause(std::size_t i) {
+    return IsSymbol(i + 1, "(") ? ReadGroup(i + 1) : i + 1;
+  }
+
+  /// ON condition [, condition ...] [SNAP]: the index of the unit that
+  /// follows; End() for SYSTEM. Conditions are no references.
+  std::size_t ReadOnClause(std::size_t i) {
+    std::size_t k = i + 1;
+    while (IsName(k)) {
+      ++k;
+      if (IsSymbol(k, "(")) k = AfterGroup(k);
+      if (!IsSymbol(k, ",")) break;
+      ++k;
+    }
+    if (IsName(k, "SNAP")) ++k;
+    if (IsName(k, "SYSTEM") && k + 1 == End()) return End();
+    return k;
+  }
+
+  /// DO [variable = ] specification: the variable's subscripts and the
+  /// specification's expressions are read for references.
+  void ReadDoSpecification(std::size_t k) {
+    if (IsName(k) && !IsDoWord(Tok(k).text)) {
+      std::size_t after = k + 1;
+      while (IsSymbol(after, "(")) after = AfterGroup(after);
+      if (IsSymbol(after, "=")) {
+        ReadTargets(k, after);
+        k = after + 1;
+      }
+    }
+    ReadReferences(k, End(), true);
+  }
+
+  /// CALL name [(arguments)] [options]: A.B is reported as it stands and,
+  /// like a subscripted V(I)(X), is dynamic by its form.
+  void ReadCall(std::size_t i) {
+    std::size_t k = i + 1;
+    if (!IsName(k)) return ReadOptions(k);
+    const std::size_t call = scan_.calls.size();
+    AddCall(Tok(k).text, CallKind::kCall, false, Place(k));
+    std::string name = Tok(k).text;
+    bool qualified = false;
+    int groups = 0;
+    for (++k;;) {
+      if (IsSymbol(k, "(")) {
+        k = ReadGroup(k);
+        ++groups;
+      } else if ((IsSymbol(k, ".") || IsSymbol(k, "->")) && IsName(k + 1)) {
+        name += Tok(k).text;
+        name += Tok(k + 1).text;
+        qualified = true;
+        k += 2;
+      } else {
+        break;
+      }
+    }
+    scan_.calls[call].name = std::move(name);
+    scan_.calls[call].dynamicForm = qualified || groups > 1;
+    ReadOptions(k);
+  }
+
+  /// FETCH name [SET(...)] [TITLE(...)] [, name ...]: each name is fetched.
+  void ReadFetch(std::size_t i) {
+    bool nameExpected = true;
+    for (std::size_t k = i + 1; k < End();) {
+      if (IsSymbol(k, "(")) {
+        k = AfterGroup(k);
+        continue;
+      }
+      if (IsSymbol(k, ",")) {
+        nameExpected = true;
+      } else if (nameExpected && IsName(k)) {
+        AddCall(Tok(k).text, CallKind::kFetch, false, Place(k));
+        nameExpected = false;
+      }
+      ++k;
+    }
+  }
+
+  /// EXEC CICS LINK|XCTL ... PROGRAM(...) ..., EXEC SQL CALL name and
+  /// EXEC SQL INCLUDE member; any other EXEC statement holds no call.
+  void ReadExec(std::size_t i) {
+    if (IsName(i + 1, "CICS")) {
+      const bool link = IsName(i + 2, "LINK");
+      if (!link && !IsName(i + 2, "XCTL")) return;
+      const std::size_t program = FindOption(i + 3, "PROGRAM");
+      if (program != End()) {
+        ReadProgramName(program + 1, link ? CallKind::kCicsLink : CallKind::kCicsXctl);
+      }
+    } else if (IsName(i + 1, "SQL")) {
+      if (IsName(i + 2, "CALL")) ReadSqlCall(i + 3);
+      if (IsName(i + 2, "INCLUDE")) ReadSqlInclude(i + 3);
+    }
+  }
+
+  /// The option NAME(...) at depth 0 from k on; End() when there is none.
+  std::size_t FindOption(std::size_t k, const char* name) const {
+    for (std::size_t at = FindAtDepthZero(k, name); at != End();
+         at = FindAtDepthZero(at + 1, name)) {
+      if (IsSymbol(at + 1, "(") && Tok(at).kind == TokenKind::kName) return at;
+    }
+    return End();
+  }
+
+  /// PROGRAM('NAME') names the program (trailing blanks left out);
+  /// PROGRAM(VARIABLE) is dynamic, under the variable's name.
+  void ReadProgramName(std::size_t group, CallKind kind) {
+    const std::size_t k = group + 1;
+    const bool literal = k < End() && Tok(k).kind == TokenKind::kString && IsSymbol(k + 1, ")");
+    if (literal) {
+      AddCall(WithoutTrailingBlanks(Tok(k).text), kind, false, ContentPlace(k));
+    } else if (IsName(k)) {
+      AddCall(QualifiedName(k), kind, true, Place(k));
+    }
+  }
+
+  /// CALL procedure, CALL schema.procedure, CALL "procedure" or CALL
+  /// :variable (dynamic).
+  void ReadSqlCall(std::size_t k) {
+    if (IsSymbol(k, ":") && IsName(k + 1)) {
+      AddCall(QualifiedName(k + 1), CallKind::kSqlCall, true, Place(k + 1));
+    } else if (IsName(k)) {
+      AddCall(QualifiedName(k), CallKind::kSqlCall, false, Place(k));
+    } else if (k < End() && Tok(k).kind == TokenKind::kString) {
+      AddCall(Tok(k).text, CallKind::kSqlCall, false, ContentPlace(k));
+    }
+  }
+
+  void ReadSqlInclude(std::size_t k) {
+    if (IsName(k) || (k < End() && Tok(k).kind == TokenKind::kString)) {
+      feed_.Include({{Tok(k).text, IncludeKind::kSqlInclude, ContentPlace(k)}});
+    }
+  }
+
+  /// NAME or NAME.NAME... as written.
+  std::string QualifiedName(std::size_t k) const {
+    std::string name = Tok(k).text;
+    for (k += 1; IsSymbol(k, ".") && IsName(k + 1); k += 2) {
+      name += '.';
+      name += Tok(k + 1).text;
+    }
+    return name;
+  }
+
+  void AddCall(std::string name, CallKind kind, bool dynamicForm, Location at) {
+    const std::optional<std::uint32_t> block = InnermostBlock();
+    bool settled = kind != CallKind::kFunction;
+    if (!settled && block) {
+      // Declarations mostly come before the code of their block, so most
+      // references to data are settled here, and never held.
+      const std::optional<Declared> what = DeclaredIn(*block, name);
+      if (what && IsData(*what)) return;
+      settled = what.has_value();
+    }
+    scan_.calls.push_back({block, std::move(name), kind, dynamicForm, at});
+    settled_.push_back(settled);
+  }
+
+  // --- Declarations ----------------------------------------------------------
+
+  /// DCL item [, item ...]: each item is [level] name [dimension]
+  /// attributes, or [level] (items) attributes, the attributes then holding
+  /// for every item in the parentheses.
+  void ReadDeclaration(std::size_t i) {
+    const std::optional<std::uint32_t> block = InnermostBlock();
+    if (block) DeclareItems(i + 1, End(), Attributes{}, false, *block, 0);
+  }
+
+  void DeclareItems(std::size_t begin, std::size_t end, const Attributes& factored, bool member,
+                    std::uint32_t block, int depth) {
+    if (depth > kMaxFactoringDepth) return;
+    std::size_t item = begin;
+    while (item < end) {
+      std::size_t next = item;
+      for (int parens = 0; next < end; ++next) {
+        if (IsMark(Tok(next), '(')) ++parens;
+        if (IsMark(Tok(next), ')')) --parens;
+        if (parens == 0 && IsMark(Tok(next), ',')) break;
+      }
+      DeclareItem(item, next, factored, member, block, depth);
+      item = next + 1;
+    }
+  }
+
+  void DeclareItem(std::size_t k, std::size_t end, const Attributes& factored, bool member,
+                   std::uint32_t block, int depth) {
+    if (k < end && Tok(k).kind == TokenKind::kNumber) {
+      member = IsMemberLevel(Tok(k).text);
+      ++k;
+    }
+    if (k < end && IsMark(Tok(k), '(')) {
+      const std::size_t close = CloseOf(k, end);
+      Attributes attributes = AttributesOf(std::min(close + 1, end), end);
+      attributes.Add(factored);
+      DeclareItems(k + 1, close, attributes, member, block, depth + 1);
+    } else if (k < end && Tok(k).kind == TokenKind::kName) {
+      Attributes attributes = AttributesOf(k + 1, end);
+      attributes.Add(factored);
+      Declare(block, Tok(k).text, {Classify(attributes, member), 0, Place(k)});
+    }
+  }
+
+  /// The attributes written from k to end, a leading dimension included.
+  Attributes AttributesOf(std::size_t k, std::size_t end) const {
+    Attributes attributes;
+    if (k < end && IsMark(Tok(k), '(')) attributes.variable = true;
+    int depth = 0;
+    for (; k < end; ++k) {
+      const Token& token = Tok(k);
+      if (IsMark(token, '(')) ++depth;
+      if (IsMark(token, ')')) --depth;
+      if (depth != 0 || token.kind != TokenKind::kName) continue;
+      if (token.text == "ENTRY") attributes.entry = true;
+      if (token.text == "BUILTIN") attributes.builtin = true;
+      if (token.text == "GENERIC") attributes.generic = true;
+      if (MakesVariable(token.text)) attributes.variable = true;
+    }
+    return attributes;
+  }
+
+  /// A name declared twice in a block keeps its first declaration, save
+  /// that a procedure of the block takes the place of any other.
+  void Declare(std::uint32_t block, const std::string& name, const Declaration& declaration) {
+    auto [it, inserted] = scan_.blocks[block].declared.emplace(name, declaration);
+    if (!inserted && declaration.what == Declared::kProcedure) it->second = declaration;
+  }
+
+  // --- Blocks and groups -----------------------------------------------------
+
+  std::optional<std::uint32_t> InnermostBlock() const {
+    return open_.empty() ? std::nullopt : open_.back().innermost;
+  }
+
+  static std::vector<std::string> LabelNames(const std::vector<Entry>& labels) {
+    std::vector<std::string> names;
+    names.reserve(labels.size());
+    for (const Entry& label : labels) names.push_back(label.name);
+    return names;
+  }
+
+  /// A new block within the innermost one, open until its END.
+  std::uint32_t OpenBlock(BlockKind kind, const std::vector<Entry>& labels, Location keyword) {
+    const auto index = static_cast<std::uint32_t>(scan_.blocks.size());
+    Block block;
+    block.kind = kind;
+    block.parent = InnermostBlock();
+    block.at = labels.empty() ? keyword : labels.front().at;
+    if (kind != BlockKind::kBegin) block.names = labels;
+    scan_.blocks.push_back(std::move(block));
+    open_.push_back({index, index, LabelNames(labels), scan_.calls.size(), {}});
+    return index;
+  }
+
+  void OpenGroup(const std::vector<Entry>& labels) {
+    open_.push_back({std::nullopt, InnermostBlock(), LabelNames(labels), scan_.calls.size(), {}});
+  }
+
+  /// LABEL: [LABEL: ...] PROC [(parameters)] [options]: a procedure
+  /// named by each label (one without a label is read as a BEGIN block).
+  void OpenProcedure(const std::vector<Entry>& labels, std::size_t i) {
+    if (labels.empty()) {
+      OpenBlock(BlockKind::kBegin, labels, Place(i));
+      return;
+    }
+    const std::uint32_t block = OpenBlock(BlockKind::kProcedure, labels, Place(i));
+    scan_.blocks[block].main = HasMainOption(i + 1);
+    DeclareProcedureNames(block, labels);
+    if (IsSymbol(i + 1, "(")) AddParameters(i + 1, open_.back().parameters);
+  }
+
+  /// LABEL: ENTRY [(parameters)]: further names of the innermost procedure.
+  void ReadEntryStatement(const std::vector<Entry>& labels, std::size_t i) {
+    auto unit = std::find_if(open_.rbegin(), open_.rend(), [this](const OpenUnit& u) {
+      return u.block && scan_.blocks[*u.block].kind == BlockKind::kProcedure;
+    });
+    if (unit == open_.rend() || labels.empty()) return;
+    std::vector<Entry>& names = scan_.blocks[*unit->block].names;
+    names.insert(names.end(), labels.begin(), labels.end());
+    DeclareProcedureNames(*unit->block, labels);
+    if (IsSymbol(i + 1, "(")) AddParameters(i + 1, unit->parameters);
+  }
+
+  /// An internal procedure's names are declared in the block that holds
+  /// it; an external one's (at the top, or directly in a package) in none.
+  void DeclareProcedureNames(std::uint32_t block, const std::vector<Entry>& names) {
+    const std::optional<std::uint32_t> parent = scan_.blocks[block].parent;
+    if (!parent || scan_.blocks[*parent].kind == BlockKind::kPackage) return;
+    for (const Entry& name : names) {
+      Declare(*parent, name.name, {Declared::kProcedure, block, name.at});
+    }
+  }
+
+  void AddParameters(std::size_t group, std::vector<std::string>& parameters) const {
+    const std::size_t close = CloseOf(group);
+    for (std::size_t k = group + 1; k < close; ++k) {
+      if (IsName(k)) parameters.push_back(Tok(k).text);
+    }
+  }
+
+  /// OPTIONS (... MAIN ...) among the PROC statement's options.
+  bool HasMainOption(std::size_t k) const {
+    const std::size_t options = FindOption(k, "OPTIONS");
+    if (options == End()) return false;
+    const std::size_t close = CloseOf(options + 1);
+    for (std::size_t j = options + 2; j < close; ++j) {
+      if (Tok(j).IsName("MAIN")) return true;
+    }
+    return false;
+  }
+
+  /// END [LABEL]: closes every open unit up to the one the label names, or
+  /// the innermost one when there is no label or it names none open.
+  void ReadEnd(std::size_t i) {
+    if (open_.empty()) return;
+    std::size_t target = open_.size() - 1;
+    if (IsName(i + 1)) {
+      const std::string& label = Tok(i + 1).text;
+      for (std::size_t k = open_.size(); k-- > 0;) {
+        const std::vector<std::string>& labels = open_[k].labels;
+        if (std::find(labels.begin(), labels.end(), label) != labels.end()) {
+          target = k;
+          break;
+        }
+      }
+    }
+    while (open_.size() > target) CloseInnermost(statement_[i]);
+  }
+
+  /// Closes the innermost unit; a block ends at the END's line, or, when
+  /// the END stands in another file, at the last line read of its own.
+  void CloseInnermost(const std::optional<PlacedToken>& end) {
+    OpenUnit unit = std::move(open_.back());
+    open_.pop_back();
+    if (!unit.block) return;
+    Block& block = scan_.blocks[*unit.block];
+    const bool sameFile = end && end->file == block.at.file;
+    block.endLine = std::max(sameFile ? end->token.line : LastLine(block.at.file), block.at.line);
+    DeclareParameters(block, unit.parameters);
+    SettleReferences(*unit.block, unit.firstCall);
+  }
+
+  /// Parameters are variables of their procedure, declared or not; one
+  /// declared ENTRY is an entry variable.
+  static void DeclareParameters(Block& block, const std::vector<std::string>& parameters) {
+    for (const std::string& name : parameters) {
+      auto [it, inserted] = block.declared.emplace(name, Declaration{});
+      if (!inserted && it->second.what == Declared::kEntry) {
+        it->second.what = Declared::kEntryVariable;
+      }
+    }
+  }
+
+  /// What the block declares the name as, if it does.
+  std::optional<Declared> DeclaredIn(std::uint32_t block, const std::string& name) const {
+    const auto& declared = scan_.blocks[block].declared;
+    const auto found = declared.find(name);
+    if (found == declared.end()) return std::nullopt;
+    return found->second.what;
+  }
+
+  static bool IsData(Declared what) {
+    return what != Declared::kProcedure && what != Declared::kEntry;
+  }
+
+  /// Settles the candidate function references within the closing block
+  /// that no block inside it declared: one whose name the block declares
+  /// as data (a variable, an entry variable or a built-in) is dropped, one
+  /// it declares as a procedure or an entry kept. The block around it, still
+  /// open, settles those it declares already, since a block's first
+  /// declaration of a name stands; the others are left to its END.
+  void SettleReferences(std::uint32_t block, std::size_t firstCall) {
+    const std::optional<std::uint32_t> parent = scan_.blocks[block].parent;
+    std::size_t kept = firstCall;
+    for (std::size_t k = firstCall; k < scan_.calls.size(); ++k) {
+      bool settled = settled_[k];
+      if (!settled) {
+        const std::string& name = scan_.calls[k].name;
+        std::optional<Declared> what = DeclaredIn(block, name);
+        if (!what && parent) what = DeclaredIn(*parent, name);
+        if (what && IsData(*what)) continue;
+        settled = what.has_value();
+      }
+      if (kept != k) scan_.calls[kept] = std::move(scan_.calls[k]);
+      settled_[kept] = settled;
+      ++kept;
+    }
+    scan_.calls.resize(kept);
+    settled_.resize(kept);
+  }
+
+  TokenFeed& feed_;
+  FileScan& scan_;
+  /// The tokens of the statement being read, without its ';'.
+  std::vector<PlacedToken> statement_;
+  std::vector<OpenUnit> open_;
+  /// Per file, the line of the last token read from it.
+  std::vector<std::uint32_t> lastLine_;
+  /// Per call site: whether it is settled; for a candidate function
+  /// reference, whether a block around it has declared its name.
+  std::vector<bool> settled_;
+  /// A token read ahead within a preprocessor statement.
+  std::optional<PlacedToken> unread_;
+};
+
+}  // namespace
+
+void ReadStatements(TokenFeed& feed, FileScan& scan) {
+  StatementReader reader(feed, scan);
+  reader.ReadAll();
+}
+
+}  // namespace karvo::scan

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace karvo::scan {
+
+enum class TokenKind : std::uint8_t {
+  /// A name or keyword: letters, digits and the name characters _ $ @ #, and
+  /// every byte from 0x80 up but the not sign; text in upper case (ASCII
+  /// letters only: other bytes stand as they are).
+  kName,
+  /// A string literal, '...' or "...", which may span lines; text is what
+  /// it holds, a doubled quote taken as one, line ends and what lies
+  /// outside the margins left out; suffix is the letters directly behind
+  /// the closing quote (B, B1 to B4, BX, X, XN, XU, G, GX, M, W, WX), upper case.
+  kString,
+  /// A number: a digit, then digits, letters, '.', and a sign directly
+  /// behind E (1E-3); text as written, upper case.
+  kNumber,
+  /// An operator or a punctuation mark: ; : , ( ) . = + - * / % < > & | and
+  /// the not sign, and the pairs -> ¬= <= >= ¬< ¬> ** || <> ; text as
+  /// written, the not sign as "¬" whether the file holds 0xAC or C2 AC.
+  kSymbol,
+  /// A librarian include at the start of a line, -INC NAME or ++INCLUDE
+  /// NAME: text is the member's name, as written, and the place is the
+  /// name's; the rest of the line belongs to it.
+  kLibrarianInclude,
+  /// The end of the text: the end of the file, or where an unterminated
+  /// comment or string stopped the lexer.
+  kEnd,
+};
+
+/// One token with the place of its first byte (for a string, its opening
+/// quote: contentColumn is that of its first character inside the quotes).
+struct Token {
+  TokenKind kind = TokenKind::kEnd;
+  std::string text;
+  std::string suffix;
+  std::uint32_t line = 0;
+  std::uint32_t column = 0;
+  std::uint32_t contentColumn = 0;
+  /// No blank, comment or line end stands between this token and the one
+  /// before it (so that a string suffix or "NAME:" can be told).
+  bool joined = false;
+
+  bool Is(TokenKind k, const char* t) const { return kind == k && text == t; }
+  bool IsName(const char* t) const { return Is(TokenKind::kName, t); }
+  bool IsSymbol(const char* t) const { return Is(TokenKind::kSymbol, t); }
+};
+
+}  // namespace karvo::scan
