@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace karvo::scan {
+
+/// A PATH of the command line, or a directory under one, that could not be
+/// read: its line on standard error.
+struct PathFailure {
+  std::string path;
+  std::string reason;  ///< the system's reason
+};
+
+struct WalkResult {
+  /// Every file to scan, each once, in byte order: a PATH that names a file
+  /// as given, and what a directory holds as the directory's PATH joined
+  /// with the path found under it, with / separators.
+  std::vector<std::string> files;
+  std::vector<PathFailure> failures;
+};
+
+/// The files the PATHs name: a PATH that is not a directory is a file,
+/// whatever its extension; a directory gives, walked recursively, its files
+/// whose extension, case ignored, is one of extensions (without the dot).
+/// Symbolic links to directories are not followed, so that no walk loops.
+/// A PATH that does not exist, or a directory that cannot be listed, is a
+/// failure, and the rest is still walked.
+WalkResult WalkPaths(const std::vector<std::string>& paths,
+                     const std::vector<std::string>& extensions);
+
+}  // namespace karvo::scan

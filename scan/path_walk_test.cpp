@@ -1,0 +1,71 @@
+#include "scan/path_walk.h"
+
+#include <gtest/gtest.h>
+
+#include "scan/test_directory.h"
+
+namespace karvo::scan {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<std::string> kDefaultExtensions = {"pli", "pl1", "plx", "pls"};
+
+class PathWalk : public ::testing::Test {
+ protected:
+  // The test's directory as a PATH, and the files found, shown relative to it.
+  std::vector<std::string> Found(const std::vector<std::string>& relativePaths,
+                                 const std::vector<std::string>& extensions = kDefaultExtensions) {
+    std::vector<std::string> paths;
+    paths.reserve(relativePaths.size());
+    for (const std::string& path : relativePaths) paths.push_back(Root() + path);
+    WalkResult result = WalkPaths(paths, extensions);
+    EXPECT_TRUE(result.failures.empty());
+    for (std::string& file : result.files) file.erase(0, Root().size());
+    return result.files;
+  }
+  std::string Root() const { return directory.Path().generic_string() + '/'; }
+
+  TestDirectory directory;
+};
+
+TEST_F(PathWalk, WalksDirectoriesForTheExtensionsInByteOrderOfThePaths) {
+  for (const char* file : {"src/b.pli", "src/A.PL1", "src/a-b.Pls", "src/a/deep/x.plx",
+                           "src/notes.txt", "src/pli", "src/.pli", "src/x.pli.bak", "src/Z.PLI"}) {
+    directory.Write(file, "X: PROC; END;\n");
+  }
+  // '-' sorts before '/': a-b.Pls before a/deep/x.plx, upper case before lower.
+  EXPECT_EQ(Found({"src"}), (std::vector<std::string>{"src/A.PL1", "src/Z.PLI", "src/a-b.Pls",
+                                                      "src/a/deep/x.plx", "src/b.pli"}));
+  EXPECT_EQ(Found({"src/"}), Found({"src"})) << "a trailing / is not doubled";
+  EXPECT_EQ(Found({"src"}, {"TXT", "bak"}),
+            (std::vector<std::string>{"src/notes.txt", "src/x.pli.bak"}));
+}
+
+TEST_F(PathWalk, TakesANamedFileWhateverItsExtensionAndEachFileOnce) {
+  directory.Write("src/a.pli", "");
+  directory.Write("src/notes.txt", "");
+  EXPECT_EQ(Found({"src/notes.txt", "src", "src/a.pli"}),
+            (std::vector<std::string>{"src/a.pli", "src/notes.txt"}));
+}
+
+TEST_F(PathWalk, ReportsAMissingPathAndWalksTheRest) {
+  directory.Write("src/a.pli", "");
+  const WalkResult result = WalkPaths({Root() + "nothing", Root() + "src"}, kDefaultExtensions);
+  EXPECT_EQ(result.files, (std::vector<std::string>{Root() + "src/a.pli"}));
+  ASSERT_EQ(result.failures.size(), 1U);
+  EXPECT_EQ(result.failures[0].path, Root() + "nothing");
+  EXPECT_EQ(result.failures[0].reason,
+            std::make_error_code(std::errc::no_such_file_or_directory).message());
+}
+
+TEST_F(PathWalk, DoesNotFollowALinkToADirectory) {
+  directory.Write("src/a.pli", "");
+  std::error_code error;
+  fs::create_directory_symlink(directory.Path() / "src", directory.Path() / "src" / "loop", error);
+  if (error) GTEST_SKIP() << "no symbolic links here: " << error.message();
+  EXPECT_EQ(Found({"src"}), (std::vector<std::string>{"src/a.pli"}));
+}
+
+}  // namespace
+}  // namespace karvo::scan

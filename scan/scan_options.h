@@ -1,0 +1,55 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scan/file_scanner.h"
+#include "scan/graph.h"
+
+namespace karvo::scan {
+
+constexpr std::string_view kUsage = "usage: karvo-scan [OPTIONS] PATH...  (karvo-scan --help)";
+
+enum class OutputFormat { kCalls, kJson, kWarnings, kSarif, kQuickfix };
+
+enum class ScanAction { kScan, kShowHelp, kShowVersion };
+
+struct ScanOptions {
+  ScanAction action = ScanAction::kScan;
+  OutputFormat format = OutputFormat::kCalls;
+  /// Where the output goes; empty for standard output.
+  std::string outputPath;
+  /// How each file is read: margins, -I and --inc-ext.
+  ScanSettings settings;
+  /// The extensions, without the dot, of the files a directory gives (--ext).
+  std::vector<std::string> extensions = {"pli", "pl1", "plx", "pls"};
+  /// Threads that scan files (-j); 0 for the number of processors.
+  unsigned threads = 0;
+  /// The level from which a finding makes the exit status 1 (--fail-on).
+  std::optional<Level> failOn;
+  /// The rules whose findings no output shows (--disable).
+  std::vector<std::string> disabledRules;
+  std::vector<std::string> paths;
+};
+
+struct OptionsResult {
+  ScanOptions options;
+  /// A usage error, the one line that tells it.
+  std::optional<std::string> problem;
+};
+
+/// Reads the command line, GNU style: options and paths in any order, `--`
+/// ending the options; a repeated option other than -I and --disable keeps
+/// its last value. --help and --version win over the rest, usage errors
+/// included; otherwise the first usage error is the one told.
+OptionsResult ParseScanOptions(int argc, char** argv);
+
+/// What --help shows.
+std::string HelpText();
+
+/// What --version shows.
+std::string VersionText();
+
+}  // namespace karvo::scan

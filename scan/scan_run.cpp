@@ -1,0 +1,158 @@
+#include "scan/scan_run.h"
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "scan/calls_writer.h"
+#include "scan/json_writer.h"
+#include "scan/output_file.h"
+#include "scan/path_walk.h"
+#include "scan/quickfix_writer.h"
+#include "scan/resolver.h"
+#include "scan/sarif_writer.h"
+#include "scan/scan_options.h"
+#include "scan/utf16_columns.h"
+#include "scan/warnings_writer.h"
+
+namespace karvo::scan {
+namespace {
+
+constexpr const char* kProgram = "karvo-scan: ";
+
+void TellFailure(std::ostream& errors, const std::string& path, const std::string& reason) {
+  errors << kProgram << path << ": " << reason << '\n';
+}
+
+ScanExitStatus Show(std::ostream& output, const std::string& text, std::ostream& errors) {
+  output << text << std::flush;
+  if (output) return kScanSuccess;
+  TellFailure(errors, "standard output", "write error");
+  return kScanFailure;
+}
+
+unsigned ThreadCount(unsigned asked, std::size_t files) {
+  const unsigned wanted = asked != 0 ? asked : std::max(1U, std::thread::hardware_concurrency());
+  return static_cast<unsigned>(std::min<std::size_t>(wanted, std::max<std::size_t>(files, 1)));
+}
+
+// Whether -o names one of the files to scan, which writing would lose.
+bool OutputIsScanned(const std::string& output, const std::vector<std::string>& files) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  if (!fs::exists(output, error)) return false;
+  return std::any_of(files.begin(), files.end(),
+                     [&](const std::string& file) { return fs::equivalent(output, file, error); });
+}
+
+void DropDisabled(const std::vector<std::string>& disabled, std::vector<Finding>& findings) {
+  if (disabled.empty()) return;
+  const std::set<std::string> rules(disabled.begin(), disabled.end());
+  findings.erase(std::remove_if(findings.begin(), findings.end(),
+                                [&](const Finding& finding) { return rules.count(finding.rule); }),
+                 findings.end());
+}
+
+bool FindingAtLevel(const std::vector<Finding>& findings, Level failOn) {
+  // Level orders warning before note: a warning is worse.
+  return std::any_of(findings.begin(), findings.end(),
+                     [&](const Finding& finding) { return finding.level <= failOn; });
+}
+
+std::string Rendered(const Graph& graph, OutputFormat format) {
+  std::ostringstream out;
+  switch (format) {
+    case OutputFormat::kCalls:
+      WriteCalls(graph, out);
+      break;
+    case OutputFormat::kJson:
+      WriteJson(graph, out);
+      break;
+    case OutputFormat::kWarnings:
+      WriteWarnings(graph, out);
+      break;
+    case OutputFormat::kSarif:
+      WriteSarif(graph, FindingColumns(graph), out);
+      break;
+    case OutputFormat::kQuickfix:
+      WriteQuickfix(graph, out);
+      break;
+  }
+  return out.str();
+}
+
+// Whether the output reached standard output or the file of -o.
+bool WriteOutput(const ScanOptions& options, const std::string& text, std::ostream& output,
+                 std::ostream& errors) {
+  if (options.outputPath.empty()) return Show(output, text, errors) == kScanSuccess;
+  if (auto problem = ReplaceOutputFile(options.outputPath, text)) {
+    TellFailure(errors, options.outputPath, *problem);
+    return false;
+  }
+  return true;
+}
+
+ScanExitStatus Scan(const ScanOptions& options, std::ostream& output, std::ostream& errors) {
+  const WalkResult walk = WalkPaths(options.paths, options.extensions);
+  bool failed = !walk.failures.empty();
+  for (const PathFailure& failure : walk.failures) {
+    TellFailure(errors, failure.path, failure.reason);
+  }
+  if (!options.outputPath.empty() && OutputIsScanned(options.outputPath, walk.files)) {
+    TellFailure(errors, options.outputPath, "-o names a file of the scan");
+    return kScanFailure;
+  }
+  std::vector<FileScan> scans =
+      ScanFiles(walk.files, options.settings, ThreadCount(options.threads, walk.files.size()));
+  for (std::size_t file = 0; file < scans.size(); ++file) {
+    if (!scans[file].failure) continue;
+    TellFailure(errors, walk.files[file], *scans[file].failure);
+    failed = true;
+  }
+  Graph graph = ResolveGraph(std::move(scans));
+  DropDisabled(options.disabledRules, graph.findings);
+  if (!WriteOutput(options, Rendered(graph, options.format), output, errors)) failed = true;
+  if (failed) return kScanFailure;
+  if (options.failOn && FindingAtLevel(graph.findings, *options.failOn)) return kScanFindings;
+  return kScanSuccess;
+}
+
+}  // namespace
+
+std::vector<FileScan> ScanFiles(const std::vector<std::string>& files, const ScanSettings& settings,
+                                unsigned threads) {
+  std::vector<FileScan> scans(files.size());
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    for (std::size_t file; (file = next++) < files.size();) {
+      scans[file] = ScanFile(files[file], settings);
+    }
+  };
+  std::vector<std::thread> workers;
+  for (unsigned t = 1; t < threads; ++t) workers.emplace_back(work);
+  work();
+  for (std::thread& worker : workers) worker.join();
+  return scans;
+}
+
+ScanExitStatus RunScan(int argc, char** argv, std::ostream& output, std::ostream& errors) {
+  const OptionsResult parsed = ParseScanOptions(argc, argv);
+  if (parsed.problem) {
+    errors << kProgram << *parsed.problem << '\n' << kUsage << '\n';
+    return kScanFailure;
+  }
+  switch (parsed.options.action) {
+    case ScanAction::kShowHelp:
+      return Show(output, HelpText(), errors);
+    case ScanAction::kShowVersion:
+      return Show(output, VersionText(), errors);
+    case ScanAction::kScan:
+      break;
+  }
+  return Scan(parsed.options, output, errors);
+}
+
+}  // namespace karvo::scan

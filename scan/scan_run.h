@@ -1,0 +1,35 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "scan/file_scan.h"
+#include "scan/file_scanner.h"
+
+namespace karvo::scan {
+
+/// The exit statuses of karvo-scan, the first that applies.
+enum ScanExitStatus : int {
+  /// Every file was scanned, and no finding is at the level of --fail-on.
+  kScanSuccess = 0,
+  /// --fail-on was given and a finding of that level or worse remains.
+  kScanFindings = 1,
+  /// A usage error, a PATH that does not exist, a file that could not be
+  /// read or is not text, or an output that could not be written.
+  kScanFailure = 2,
+};
+
+/// Scans the files, threads of them at a time, each with ScanFile; the
+/// scans are in the order of files, whatever the threads.
+std::vector<FileScan> ScanFiles(const std::vector<std::string>& files, const ScanSettings& settings,
+                                unsigned threads);
+
+/// Runs karvo-scan on its command line: walks the PATHs, scans the files,
+/// resolves the graph and writes it in the chosen format to output or to the
+/// file of -o. Each PATH or file that fails has one line on errors,
+/// karvo-scan: PATH: reason, and the other files are still scanned and
+/// written; a usage error writes nothing but its line and the usage.
+ScanExitStatus RunScan(int argc, char** argv, std::ostream& output, std::ostream& errors);
+
+}  // namespace karvo::scan

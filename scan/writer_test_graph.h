@@ -1,0 +1,91 @@
+#pragma once
+
+// A hand-built graph for the writers' tests: two files named on the command
+// line (one path with a blank), a member read in place, nested procedures
+// with an entry, every kind of resolution, an include found and one not,
+// and findings of both levels.
+
+#include "scan/graph.h"
+
+namespace karvo::scan {
+
+inline Graph WriterTestGraph() {
+  Graph graph;
+  graph.files = {
+      {"src/PAY MAIN.pli", 12, Margins{2, 72}},
+      {"src/DEFS.inc", 3, Margins{}},
+      {"src/sub/PAYSUB.pli", 8, Margins{}},
+  };
+  graph.procedures = {
+      {"PAYMAIN", {}, {0, 2, 2}, 12, std::nullopt, true, true},
+      {"CALC", {{"CALC2", {0, 6, 2}}}, {0, 4, 2}, 9, 0, false, false},
+      {"PAYSUB", {{"PAYSUB2", {2, 5, 1}}}, {2, 1, 1}, 8, std::nullopt, true, false},
+  };
+  graph.calls = {
+      {0,
+       "CALC",
+       CallKind::kCall,
+       Resolution::kInternal,
+       ExternalBasis::kNotExternal,
+       1,
+       Location{0, 4, 2},
+       {0, 3, 10}},
+      {1,
+       "PRTLINE",
+       CallKind::kCall,
+       Resolution::kExternal,
+       ExternalBasis::kUndeclared,
+       std::nullopt,
+       std::nullopt,
+       {0, 7, 14}},
+      {0,
+       "PAYSUB2",
+       CallKind::kFunction,
+       Resolution::kSet,
+       ExternalBasis::kNotExternal,
+       2,
+       Location{2, 5, 1},
+       {0, 10, 12}},
+      // Latin-1 A-umlaut: not UTF-8.
+      {std::nullopt,
+       "\xC4X",
+       CallKind::kFetch,
+       Resolution::kExternal,
+       ExternalBasis::kDeclaredEntry,
+       std::nullopt,
+       std::nullopt,
+       {1, 2, 7}},
+      {2,
+       "PGM.V",
+       CallKind::kCall,
+       Resolution::kDynamic,
+       ExternalBasis::kNotExternal,
+       std::nullopt,
+       std::nullopt,
+       {2, 3, 8}},
+      {2,
+       "ACCT01",
+       CallKind::kCicsLink,
+       Resolution::kExternal,
+       ExternalBasis::kUndeclared,
+       std::nullopt,
+       std::nullopt,
+       {2, 4, 30}},
+  };
+  graph.includes = {
+      {{0, 1, 12}, "DEFS", IncludeKind::kInclude, 1},
+      {{2, 2, 10}, "MISSING", IncludeKind::kSqlInclude, std::nullopt},
+  };
+  graph.findings = {
+      {"external-call",
+       Level::kNote,
+       {0, 7, 14},
+       "PRTLINE is defined by no scanned file",
+       "PRTLINE"},
+      {"include-not-found", Level::kNote, {2, 2, 10}, "member MISSING not found", "MISSING"},
+      {"unterminated", Level::kWarning, {2, 6, 3}, "comment left open at the end of the file", ""},
+  };
+  return graph;
+}
+
+}  // namespace karvo::scan
