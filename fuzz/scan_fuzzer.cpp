@@ -1,0 +1,168 @@
+// karvo-scan's reading and resolution over arbitrary bytes. The input is
+// up to three files, split at the byte 0x1E (the first byte picks the
+// margins): A.pli, B.pli and C.inc, which the others may include as C. The
+// scan must not crash or hang, and its graph must hold together: every call
+// site lies in its file, where its name stands (case-blind); every
+// procedure ends at or after its line and inside its parent; every target
+// is a procedure one of whose names is the called name; and a scan on one
+// thread and one on three give the same graph.
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scan/file_scanner.h"
+#include "scan/resolver.h"
+#include "scan/scan_run.h"
+
+namespace {
+
+using namespace karvo::scan;
+
+void Expect(bool holds) {
+  if (!holds) __builtin_trap();
+}
+
+// One directory for the whole run, written anew for every input.
+const std::filesystem::path& Directory() {
+  static const std::filesystem::path directory = [] {
+    std::string name = (std::filesystem::temp_directory_path() / "karvo-scan-fuzz.XXXXXX").string();
+    if (mkdtemp(name.data()) == nullptr) std::abort();
+    return std::filesystem::path(name);
+  }();
+  return directory;
+}
+
+std::vector<std::string> SplitFiles(std::string_view bytes) {
+  std::vector<std::string> files;
+  while (files.size() < 2) {
+    const std::size_t cut = bytes.find('\x1e');
+    if (cut == std::string_view::npos) break;
+    files.emplace_back(bytes.substr(0, cut));
+    bytes.remove_prefix(cut + 1);
+  }
+  files.emplace_back(bytes);
+  return files;
+}
+
+// The line's bytes, without its line end; empty past the last line.
+std::string_view LineOf(std::string_view text, std::uint32_t line) {
+  for (std::uint32_t n = 1; n < line; ++n) {
+    const std::size_t end = text.find('\n');
+    if (end == std::string_view::npos) return {};
+    text.remove_prefix(end + 1);
+  }
+  const std::size_t end = text.find('\n');
+  return text.substr(0, end);
+}
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool IsPlainName(std::string_view name) {
+  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  });
+}
+
+void ExpectAWellFormedGraph(const Graph& graph, const std::map<std::string, std::string>& text) {
+  for (const CallSite& call : graph.calls) {
+    Expect(call.at.file < graph.files.size());
+    const FileRecord& file = graph.files[call.at.file];
+    Expect(call.at.line >= 1 && call.at.line <= std::max<std::uint32_t>(file.lines, 1));
+    const auto bytes = text.find(file.path);
+    Expect(bytes != text.end());
+    const std::string_view line = LineOf(bytes->second, call.at.line);
+    Expect(call.at.column >= 1 && call.at.column <= line.size() + 1);
+    // A name of letters and digits stands there whole; a qualified name
+    // begins with its first part.
+    const std::string_view name = std::string_view(call.name).substr(0, call.name.find('.'));
+    if (IsPlainName(name)) {
+      const std::string_view there = line.substr(call.at.column - 1, name.size());
+      Expect(there.size() == name.size());
+      for (std::size_t i = 0; i < name.size(); ++i) Expect(Upper(there[i]) == name[i]);
+    }
+    if (call.target) {
+      Expect(*call.target < graph.procedures.size());
+      const Procedure& target = graph.procedures[*call.target];
+      const bool named = target.name == call.name ||
+                         std::any_of(target.entries.begin(), target.entries.end(),
+                                     [&](const Entry& entry) { return entry.name == call.name; });
+      Expect(named);
+    }
+    if (call.caller) Expect(*call.caller < graph.procedures.size());
+  }
+  for (const Procedure& procedure : graph.procedures) {
+    Expect(procedure.endLine >= procedure.at.line);
+    if (!procedure.parent) continue;
+    Expect(*procedure.parent < graph.procedures.size());
+    const Procedure& parent = graph.procedures[*procedure.parent];
+    if (parent.at.file != procedure.at.file) continue;
+    Expect(parent.at < procedure.at || parent.at == procedure.at);
+    Expect(procedure.endLine <= parent.endLine);
+  }
+}
+
+// What two scans of the same files must agree on, field by field (the JSON
+// writer would say the same, at many times the cost).
+bool SameGraph(const Graph& a, const Graph& b) {
+  const auto sameCalls = [](const CallSite& x, const CallSite& y) {
+    return x.caller == y.caller && x.name == y.name && x.kind == y.kind &&
+           x.resolution == y.resolution && x.basis == y.basis && x.target == y.target &&
+           x.at == y.at;
+  };
+  const auto sameProcedures = [](const Procedure& x, const Procedure& y) {
+    return x.name == y.name && x.entries.size() == y.entries.size() && x.at == y.at &&
+           x.endLine == y.endLine && x.parent == y.parent && x.external == y.external &&
+           x.main == y.main;
+  };
+  const auto sameFindings = [](const Finding& x, const Finding& y) {
+    return x.rule == y.rule && x.at == y.at && x.message == y.message;
+  };
+  const auto sameFiles = [](const FileRecord& x, const FileRecord& y) {
+    return x.path == y.path && x.lines == y.lines && x.margins.left == y.margins.left &&
+           x.margins.right == y.margins.right;
+  };
+  return std::equal(a.calls.begin(), a.calls.end(), b.calls.begin(), b.calls.end(), sameCalls) &&
+         std::equal(a.procedures.begin(), a.procedures.end(), b.procedures.begin(),
+                    b.procedures.end(), sameProcedures) &&
+         std::equal(a.findings.begin(), a.findings.end(), b.findings.begin(), b.findings.end(),
+                    sameFindings) &&
+         std::equal(a.files.begin(), a.files.end(), b.files.begin(), b.files.end(), sameFiles) &&
+         a.includes.size() == b.includes.size();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  ScanSettings settings;
+  settings.margins = data[0] % 3 == 0   ? MarginsChoice::kAuto
+                     : data[0] % 3 == 1 ? MarginsChoice::kFree
+                                        : MarginsChoice::kGiven;
+  settings.givenMargins = Margins{2, 72};
+  const std::vector<std::string> pieces =
+      SplitFiles(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
+  static const char* const kNames[] = {"A.pli", "B.pli", "C.inc"};
+  std::vector<std::string> paths;
+  std::map<std::string, std::string> text;
+  for (std::size_t i = 0; i < 3; ++i) {
+    const std::string path = (Directory() / kNames[i]).generic_string();
+    const std::string bytes = i < pieces.size() ? pieces[i] : std::string();
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    text[path] = bytes;
+    if (i < 2) paths.push_back(path);
+  }
+  const Graph graph = ResolveGraph(ScanFiles(paths, settings, 1));
+  ExpectAWellFormedGraph(graph, text);
+  Expect(SameGraph(graph, ResolveGraph(ScanFiles(paths, settings, 3))));
+  return 0;
+}
