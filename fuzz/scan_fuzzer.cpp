@@ -3,7 +3,8 @@
 // margins): A.pli, B.pli and C.inc, which the others may include as C. The
 // scan must not crash or hang, and its graph must hold together: every call
 // site lies in its file, where its name stands (case-blind); every
-// procedure ends at or after its line and inside its parent; every target
+// procedure ends at or after its line, and inside its parent where both
+// stand in a file named for the scan; every target
 // is a procedure one of whose names is the called name; and a scan on one
 // thread and one on three give the same graph.
 
@@ -100,12 +101,19 @@ void ExpectAWellFormedGraph(const Graph& graph, const std::map<std::string, std:
     }
     if (call.caller) Expect(*call.caller < graph.procedures.size());
   }
+  // A member's text is joined in place wherever it is included, so a block
+  // it leaves open may hold what a later reading of it opens: there a parent
+  // may begin after its child, and only the files named are checked.
+  std::vector<bool> member(graph.files.size(), false);
+  for (const Include& include : graph.includes) {
+    if (include.file) member[*include.file] = true;
+  }
   for (const Procedure& procedure : graph.procedures) {
     Expect(procedure.endLine >= procedure.at.line);
     if (!procedure.parent) continue;
     Expect(*procedure.parent < graph.procedures.size());
     const Procedure& parent = graph.procedures[*procedure.parent];
-    if (parent.at.file != procedure.at.file) continue;
+    if (parent.at.file != procedure.at.file || member[procedure.at.file]) continue;
     Expect(parent.at < procedure.at || parent.at == procedure.at);
     Expect(procedure.endLine <= parent.endLine);
   }
