@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,16 @@ TEST_P(MemberSearch, LooksInTheIncludingDirectoryThenInEachIncludeDirectory) {
   const std::string root = directory.Path().generic_string();
   directory.Write("own/main.pli", "");
   for (const std::string& file : c.files) directory.Write(file, "");
+  // Where the file system folds case (Windows), two names that differ only
+  // in case are one file, whose name is the first one written.
+  for (const std::string& file : c.files) {
+    const std::filesystem::path written = directory.Path() / file;
+    bool listed = false;
+    for (const auto& entry : std::filesystem::directory_iterator(written.parent_path())) {
+      listed = listed || entry.path().filename() == written.filename();
+    }
+    if (!listed) GTEST_SKIP() << c.what << ": the file system folds case";
+  }
   IncludeFinder finder({root + "/inc1", root + "/inc2/"}, c.extensions);
   const std::optional<std::string> found = finder.Find(c.member, root + "/own/main.pli");
   EXPECT_EQ(found.value_or(""), c.found.empty() ? "" : root + "/" + c.found) << c.what;

@@ -60,17 +60,16 @@ TEST_F(ScanOfFixtures, CallsOfTheExamples) {
     expected += "examples/PAYSUB.PL1:" + std::to_string(line) +
                 ":9: PAYCALC calls PRTLINE (call, external)\n";
   }
-  EXPECT_EQ(result.output, expected);
+  EXPECT_EQ(result.output, OnConsole(expected));
   EXPECT_EQ(errors, "");
   EXPECT_EQ(result.exitStatus, 0);
 }
 
 TEST_F(ScanOfFixtures, QuickfixAndWarningsOfTheExamples) {
   const ProgramResult quickfix = Scan({"--format=quickfix", "examples/PAYMAIN.PL1"});
-  EXPECT_EQ(quickfix.output,
-            "examples/PAYMAIN.PL1:12:12: PAYCALC (call, external)\n"
-            "examples/PAYMAIN.PL1:30:9: PRTLINE (call, external)\n"
-            "examples/PAYMAIN.PL1:31:9: PRTLINE (call, external)\n");
+  EXPECT_EQ(quickfix.output, OnConsole("examples/PAYMAIN.PL1:12:12: PAYCALC (call, external)\n"
+                                       "examples/PAYMAIN.PL1:30:9: PRTLINE (call, external)\n"
+                                       "examples/PAYMAIN.PL1:31:9: PRTLINE (call, external)\n"));
   const ProgramResult warnings = Scan({"--format=warnings", "--fail-on=note", "examples"});
   std::string expected;
   for (const char* place : {"PAYMAIN.PL1:30", "PAYMAIN.PL1:31"}) {
@@ -81,7 +80,7 @@ TEST_F(ScanOfFixtures, QuickfixAndWarningsOfTheExamples) {
     expected += "examples/PAYSUB.PL1:" + std::to_string(line) +
                 ":9: note: PRTLINE is defined in no scanned file [external-call]\n";
   }
-  EXPECT_EQ(warnings.output, expected);
+  EXPECT_EQ(warnings.output, OnConsole(expected));
   EXPECT_EQ(warnings.exitStatus, 1);
   const ProgramResult disabled =
       Scan({"--format=warnings", "--fail-on=note", "--disable=external-call", "examples"});
@@ -98,28 +97,30 @@ TEST_F(ScanOfFixtures, CallsOfFreeAndFixedFormat) {
   const ProgramResult result = Scan({"-I", "bank/members", "bank"});
   EXPECT_EQ(
       result.output,
-      "bank/LEDGER.PL1:8:9: LEDGER calls OPEN_ACCOUNT (call, external)\n"
-      "bank/LEDGER.PL1:11:15: LEDGER calls DISPLAY_LINE (call, set, bank/display.pli:1)\n"
-      "bank/LEDGER.PL1:15:7: LEDGER calls POST_TOTAL (call, internal, bank/LEDGER.PL1:16)\n"
-      "bank/LEDGER.PL1:18:9: POST_TOTAL calls DISPLAY_LINE (call, set, bank/display.pli:1)\n"
-      "bank/accounts.pli:10:9: ACCOUNTS calls OPEN_ACCOUNT (call, external)\n"
-      "bank/accounts.pli:11:45: ACCOUNTS calls WARN_OVERDRAFT "
-      "(call, internal, bank/accounts.pli:18)\n"
-      "bank/accounts.pli:12:14: ACCOUNTS calls POST_INTEREST "
-      "(call, internal, bank/accounts.pli:23)\n"
-      "bank/accounts.pli:13:27: ACCOUNTS calls CLOSE_ALL (call, internal, bank/accounts.pli:32)\n"
-      "bank/accounts.pli:14:13: ACCOUNTS calls INTEREST_FOR "
-      "(function, internal, bank/accounts.pli:27)\n"
-      "bank/accounts.pli:15:9: ACCOUNTS calls LOG_ENTRY (call, dynamic)\n"
-      "bank/accounts.pli:16:28: ACCOUNTS calls ACCTRPT (cics-link, external)\n"
-      "bank/accounts.pli:20:9: WARN_OVERDRAFT calls DISPLAY_LINE "
-      "(call, set, bank/display.pli:1)\n"
-      "bank/accounts.pli:24:24: POST_INTEREST calls INTEREST_FOR "
-      "(function, internal, bank/accounts.pli:27)\n"
-      "bank/accounts.pli:33:10: CLOSE_ALL calls ACCTRPT (fetch, external)\n"
-      "bank/accounts.pli:34:9: CLOSE_ALL calls ACCTRPT (call, external)\n"
-      "bank/display.pli:4:27: DISPLAY_LINE calls DISPLAY_LINE "
-      "(call, set, bank/display.pli:1)\n");
+      OnConsole(
+          "bank/LEDGER.PL1:8:9: LEDGER calls OPEN_ACCOUNT (call, external)\n"
+          "bank/LEDGER.PL1:11:15: LEDGER calls DISPLAY_LINE (call, set, bank/display.pli:1)\n"
+          "bank/LEDGER.PL1:15:7: LEDGER calls POST_TOTAL (call, internal, bank/LEDGER.PL1:16)\n"
+          "bank/LEDGER.PL1:18:9: POST_TOTAL calls DISPLAY_LINE (call, set, bank/display.pli:1)\n"
+          "bank/accounts.pli:10:9: ACCOUNTS calls OPEN_ACCOUNT (call, external)\n"
+          "bank/accounts.pli:11:45: ACCOUNTS calls WARN_OVERDRAFT "
+          "(call, internal, bank/accounts.pli:18)\n"
+          "bank/accounts.pli:12:14: ACCOUNTS calls POST_INTEREST "
+          "(call, internal, bank/accounts.pli:23)\n"
+          "bank/accounts.pli:13:27: ACCOUNTS calls CLOSE_ALL (call, internal, "
+          "bank/accounts.pli:32)\n"
+          "bank/accounts.pli:14:13: ACCOUNTS calls INTEREST_FOR "
+          "(function, internal, bank/accounts.pli:27)\n"
+          "bank/accounts.pli:15:9: ACCOUNTS calls LOG_ENTRY (call, dynamic)\n"
+          "bank/accounts.pli:16:28: ACCOUNTS calls ACCTRPT (cics-link, external)\n"
+          "bank/accounts.pli:20:9: WARN_OVERDRAFT calls DISPLAY_LINE "
+          "(call, set, bank/display.pli:1)\n"
+          "bank/accounts.pli:24:24: POST_INTEREST calls INTEREST_FOR "
+          "(function, internal, bank/accounts.pli:27)\n"
+          "bank/accounts.pli:33:10: CLOSE_ALL calls ACCTRPT (fetch, external)\n"
+          "bank/accounts.pli:34:9: CLOSE_ALL calls ACCTRPT (call, external)\n"
+          "bank/display.pli:4:27: DISPLAY_LINE calls DISPLAY_LINE "
+          "(call, set, bank/display.pli:1)\n"));
   EXPECT_EQ(errors, "");
   EXPECT_EQ(result.exitStatus, 0);
 }
@@ -129,21 +130,23 @@ TEST_F(ScanOfFixtures, CallsOfFreeAndFixedFormat) {
 TEST_F(ScanOfFixtures, WarningsOfFreeAndFixedFormat) {
   const ProgramResult result =
       Scan({"--format=warnings", "--fail-on=warning", "-I", "bank/members", "bank"});
-  EXPECT_EQ(result.output,
-            "bank/LEDGER.PL1:2:2: note: procedure LEDGER is not called by any scanned code "
-            "[unused-procedure]\n"
-            "bank/LEDGER.PL1:8:9: note: OPEN_ACCOUNT is declared ENTRY but defined in no scanned "
-            "file [external-call]\n"
-            "bank/accounts.pli:10:9: note: OPEN_ACCOUNT is declared ENTRY but defined in no "
-            "scanned file [external-call]\n"
-            "bank/accounts.pli:15:9: note: the target of LOG_ENTRY is chosen at run time "
-            "[dynamic-call]\n"
-            "bank/accounts.pli:16:28: note: ACCTRPT is defined in no scanned file "
-            "[external-call]\n"
-            "bank/accounts.pli:33:10: note: ACCTRPT is defined in no scanned file "
-            "[external-call]\n"
-            "bank/accounts.pli:34:9: note: ACCTRPT is defined in no scanned file "
-            "[external-call]\n");
+  EXPECT_EQ(
+      result.output,
+      OnConsole(
+          "bank/LEDGER.PL1:2:2: note: procedure LEDGER is not called by any scanned code "
+          "[unused-procedure]\n"
+          "bank/LEDGER.PL1:8:9: note: OPEN_ACCOUNT is declared ENTRY but defined in no scanned "
+          "file [external-call]\n"
+          "bank/accounts.pli:10:9: note: OPEN_ACCOUNT is declared ENTRY but defined in no "
+          "scanned file [external-call]\n"
+          "bank/accounts.pli:15:9: note: the target of LOG_ENTRY is chosen at run time "
+          "[dynamic-call]\n"
+          "bank/accounts.pli:16:28: note: ACCTRPT is defined in no scanned file "
+          "[external-call]\n"
+          "bank/accounts.pli:33:10: note: ACCTRPT is defined in no scanned file "
+          "[external-call]\n"
+          "bank/accounts.pli:34:9: note: ACCTRPT is defined in no scanned file "
+          "[external-call]\n"));
   EXPECT_EQ(result.exitStatus, 0);  // notes only
   // Without the member's directory, DISPLAY_LINE is no declared entry of
   // ACCOUNTS, and the member is not found.
@@ -194,12 +197,12 @@ TEST_F(ScanOfFixtures, FilesThatCannotBeReadFailTheRunAndTheRestIsReported) {
   directory.Write("bank/BINARY.PLI", std::string("A\0B", 3));
   const ProgramResult result = Scan({"--format=warnings", "missing.pli", "bank/BINARY.PLI",
                                      "examples/PAYMAIN.PL1", "--disable=external-call"});
-  EXPECT_EQ(result.output,
-            "bank/BINARY.PLI:1:1: warning: the file holds a NUL byte: it is not text and is "
-            "skipped [not-text]\n");
-  EXPECT_EQ(errors,
-            "karvo-scan: missing.pli: No such file or directory\n"
-            "karvo-scan: bank/BINARY.PLI: not text\n");
+  EXPECT_EQ(
+      result.output,
+      OnConsole("bank/BINARY.PLI:1:1: warning: the file holds a NUL byte: it is not text and is "
+                "skipped [not-text]\n"));
+  EXPECT_EQ(errors, OnConsole("karvo-scan: missing.pli: No such file or directory\n"
+                              "karvo-scan: bank/BINARY.PLI: not text\n"));
   EXPECT_EQ(result.exitStatus, 2);
 }
 
