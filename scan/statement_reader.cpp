@@ -84,7 +84,7 @@ bool IsMark(const Token& token, char symbol) {
   return token.kind == TokenKind::kSymbol && token.text.size() == 1 && token.text[0] == symbol;
 }
 
-/// Words of a DO specification (DO I = 1 TO N BY 2 WHILE (...)), which are
+/// Words of a DO loop's control (DO I = 1 TO N BY 2 WHILE (...)), which are
 /// keywords there and no references.
 bool IsDoWord(std::string_view word) {
   static constexpr std::array<std::string_view, 9> kDoWords = {
@@ -448,7 +448,7 @@ class StatementReader {
           return;
         case Keyword::kDo:
           OpenGroup(labels);
-          return ReadDoSpecification(i + 1);
+          return ReadDoControl(i + 1);
         case Keyword::kSelect:
           OpenGroup(labels);
           return ReadOptions(i);
@@ -579,7 +579,7 @@ class StatementReader {
 
   /// Every name of an expression is a candidate function reference, save
   /// a name after '.' or '->', a qualifier before '.', and the words of a
-  /// DO specification (at depth 0 when doWordsAtTop, and within a group
+  /// DO loop's control (at depth 0 when doWordsAtTop, and within a group
   /// after a DO, as in PUT LIST ((A(I) DO I = 1 TO N))).
   void ReadReferences(std::size_t begin, std::size_t end, bool doWordsAtTop = false) {
     int depth = 0;
@@ -636,9 +636,9 @@ class StatementReader {
     return k;
   }
 
-  /// DO [variable = ] specification: the variable's subscripts and the
-  /// specification's expressions are read for references.
-  void ReadDoSpecification(std::size_t k) {
+  /// DO [variable = ] control: the variable's subscripts and the
+  /// control's expressions are read for references.
+  void ReadDoControl(std::size_t k) {
     if (IsName(k) && !IsDoWord(Tok(k).text)) {
       std::size_t after = k + 1;
       while (IsSymbol(after, "(")) after = AfterGroup(after);

@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "(F(3)); END;",
                  {"1:28 R function in P", "1:50 A function in P", "1:53 E function in P",
                   "1:55 B function in P", "1:73 C function in P"}},
-        CallCase{"DO specifications: the control variable and DO words",
+        CallCase{"DO loop controls: the control variable and DO words",
                  "P: PROC; DO I = 1 TO F(N) BY 2 WHILE (G(X)); END; DO WHILE (H()); END; END;",
                  {"1:22 F function in P", "1:24 N function in P", "1:39 G function in P",
                   "1:41 X function in P", "1:61 H function in P"}},
