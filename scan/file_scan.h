@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <string>
@@ -43,7 +44,9 @@ struct Block {
   Location at;  ///< of the first label, or of the keyword of an unlabelled block
   std::uint32_t endLine = 0;
   bool main = false;
-  /// The names declared in the block; they hold for the whole block.
+  /// The names declared in the block; they hold for the whole block. Once
+  /// a file is read, KeepDecidingDeclarations leaves only those that decide
+  /// a call of its scan.
   std::map<std::string, Declaration> declared;
 };
 
@@ -71,8 +74,11 @@ struct FileScan {
   /// that name a procedure or a declared entry. The reader drops, once a
   /// block is read, the candidates in it whose name the block declares as
   /// anything but a procedure or an entry, so that memory grows with the
-  /// calls rather than with the text.
-  std::vector<RawCall> calls;
+  /// calls rather than with the text. A deque grows in pieces where a
+  /// vector doubles: the 295,415 calls and candidates of a 70 MB file take
+  /// 17 MB in it, against a vector's 29 MB of capacity, and never the old
+  /// and the new room of a vector's growth at once.
+  std::deque<RawCall> calls;
   std::vector<Include> includes;
   /// What reading found: comments and strings left open, members not
   /// found, includes that include themselves, a file that is not text.
@@ -81,5 +87,17 @@ struct FileScan {
   /// system's reason, or "not text" (then files[0] is all there is).
   std::optional<std::string> failure;
 };
+
+/// The declaration that decides what the call's name is: that of the
+/// innermost block around the call that declares the name; none where no
+/// block does, and none for a program name of CICS or SQL, which names a
+/// program, never a name of the PL/I text.
+const Declaration* InnermostDeclaration(const FileScan& scan, const RawCall& call);
+
+/// Leaves in each block of the scan only the declarations that decide a call
+/// of it, which are all that resolution reads: of the 211,629 declarations
+/// of a 70 MB file (18 MB), most name data whose uses the reader has
+/// dropped already.
+void KeepDecidingDeclarations(FileScan& scan);
 
 }  // namespace karvo::scan

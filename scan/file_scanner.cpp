@@ -227,6 +227,7 @@ FileScan ScanFile(const std::string& path, const ScanSettings& settings) {
   FileScan scan;
   IncludeStack stack(settings, scan);
   if (stack.OpenFile(path)) ReadStatements(stack, scan);
+  KeepDecidingDeclarations(scan);
   return scan;
 }
 

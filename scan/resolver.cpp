@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <limits>
 #include <map>
 #include <optional>
@@ -204,6 +205,7 @@ class GraphBuilder {
     CollectExternalNames();
     ResolveCalls();
     MergeIncludesAndFindings();
+    ReserveGraphFindings();
     AddCallFindings();
     AddUnusedProcedureFindings();
     AddCycleFindings();
@@ -317,20 +319,30 @@ class GraphBuilder {
   }
 
   void ResolveCalls() {
-    std::size_t raw = 0;
-    for (const KeptScan& kept : scans_) raw += kept.scan->calls.size();
-    graph_.calls.reserve(raw);
+    graph_.calls.reserve(ResolvingCalls());
     for (const KeptScan& kept : scans_) {
       for (const RawCall& raw : kept.scan->calls) {
         if (auto site = ResolveCall(kept, raw)) graph_.calls.push_back(std::move(*site));
       }
       // Nothing reads the raw calls again; the graph's calls take their room.
-      std::vector<RawCall>().swap(kept.scan->calls);
+      std::deque<RawCall>().swap(kept.scan->calls);
     }
     const auto key = [](const CallSite& c) {
       return std::tie(c.at, c.caller, c.name, c.kind, c.resolution, c.basis, c.target, c.targetAt);
     };
     SortUnique(graph_.calls, key);
+  }
+
+  /// How many raw calls give a call site. Counting them first costs a
+  /// second resolution of each, which the time of a run over a 70 MB file
+  /// (0.68 s) does not show, and spares the room of the candidates that give
+  /// none: half of its 295,415 raw calls, 12 MB of the graph's calls.
+  std::size_t ResolvingCalls() const {
+    std::size_t count = 0;
+    for (const KeptScan& kept : scans_) {
+      for (const RawCall& raw : kept.scan->calls) count += ResolveCall(kept, raw) ? 1 : 0;
+    }
+    return count;
   }
 
   /// The call site of a raw call, or none for a function candidate that
@@ -347,7 +359,7 @@ class GraphBuilder {
       site.resolution = Resolution::kDynamic;
       return site;
     }
-    const Declaration* declaration = InnermostDeclaration(kept, raw);
+    const Declaration* declaration = InnermostDeclaration(*kept.scan, raw);
     if (declaration == nullptr) return ResolveInSet(std::move(site), ExternalBasis::kUndeclared);
     switch (declaration->what) {
       case Declared::kProcedure:
@@ -372,22 +384,6 @@ class GraphBuilder {
         return site;
     }
     return std::nullopt;
-  }
-
-  /// What the innermost block around the call that declares its name
-  /// declares it as; none where no block does. A program name of CICS or SQL
-  /// names a program, never a name of the PL/I text.
-  static const Declaration* InnermostDeclaration(const KeptScan& kept, const RawCall& raw) {
-    if (raw.kind == CallKind::kCicsLink || raw.kind == CallKind::kCicsXctl ||
-        raw.kind == CallKind::kSqlCall) {
-      return nullptr;
-    }
-    const std::vector<Block>& blocks = kept.scan->blocks;
-    for (std::optional<std::uint32_t> block = raw.block; block; block = blocks.at(*block).parent) {
-      const auto found = blocks[*block].declared.find(raw.name);
-      if (found != blocks[*block].declared.end()) return &found->second;
-    }
-    return nullptr;
   }
 
   /// The site resolved to the external name of the set it calls, else
@@ -423,6 +419,20 @@ class GraphBuilder {
     }
     const auto key = [](const Include& i) { return std::tie(i.at, i.member, i.kind, i.file); };
     SortUnique(graph_.includes, key);
+  }
+
+  /// Room for the findings of the graph, at most one per external or
+  /// dynamic call and two per procedure (not called, on a cycle), so that
+  /// the list is never moved: grown by doubling, it took 22 MB at the peak
+  /// of a run over a 70 MB file, for 15 MB of findings.
+  void ReserveGraphFindings() {
+    const auto callFindings =
+        std::count_if(graph_.calls.begin(), graph_.calls.end(), [](const CallSite& call) {
+          return call.resolution == Resolution::kExternal ||
+                 call.resolution == Resolution::kDynamic;
+        });
+    graph_.findings.reserve(graph_.findings.size() + static_cast<std::size_t>(callFindings) +
+                            2 * graph_.procedures.size());
   }
 
   void AddCallFindings() {

@@ -1,10 +1,13 @@
 #include "scan/sarif_writer.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "scan/json_pieces.h"
 #include "scan/rules.h"
 #include "view/utf8.h"
 
@@ -92,23 +95,24 @@ Json LocationJson(const Graph& graph, const Location& at, const Utf16Columns& co
               {"startColumn", column != columns.end() ? column->second : at.column}}}}}};
 }
 
-Json ResultsJson(const Graph& graph, const Utf16Columns& columns) {
-  Json results = Json::array();
+/// The results, written one at a time inside depth containers.
+void WriteResults(const Graph& graph, const Utf16Columns& columns, int depth, std::ostream& out) {
   std::map<std::string, std::uint32_t> seen;  // identity: findings that share it so far
-  for (const Finding& finding : graph.findings) {
+  const auto result = [&](std::size_t i) {
+    const Finding& finding = graph.findings[i];
     const std::string identity =
         Identity(finding.rule, graph.files[finding.at.file].path, finding.subject);
     const std::uint32_t occurrence = ++seen[identity];
-    Json result = {{"ruleId", finding.rule}};
-    if (const auto rule = FindRule(finding.rule)) result["ruleIndex"] = static_cast<int>(*rule);
-    result["level"] = LevelName(finding.level);
-    result["message"] = Text(finding.message);
-    result["locations"] = Json::array({LocationJson(graph, finding.at, columns)});
-    result["partialFingerprints"] = {
+    Json object = {{"ruleId", finding.rule}};
+    if (const auto rule = FindRule(finding.rule)) object["ruleIndex"] = static_cast<int>(*rule);
+    object["level"] = LevelName(finding.level);
+    object["message"] = Text(finding.message);
+    object["locations"] = Json::array({LocationJson(graph, finding.at, columns)});
+    object["partialFingerprints"] = {
         {kFingerprintKey, identity + ':' + std::to_string(occurrence)}};
-    results.push_back(std::move(result));
-  }
-  return results;
+    return object;
+  };
+  WriteJsonArray(graph.findings.size(), result, depth, out);
 }
 
 }  // namespace
@@ -122,14 +126,25 @@ std::string ArtifactUri(std::string_view path) {
 }
 
 void WriteSarif(const Graph& graph, const Utf16Columns& columns, std::ostream& out) {
+  // The log is written with a mark for its results, which are written in
+  // its place one at a time: made as one value, the results of a 70 MB file
+  // took the run's peak to 217 MB; so, 69 MB. The rest of the log is the
+  // program's own text, which holds no control character, so the mark
+  // stands nowhere else.
+  const Json mark = "\u0001results";
   const Json driver = {{"name", "karvo-scan"}, {"version", KARVO_VERSION}, {"rules", RulesJson()}};
   const Json log = {
       {"$schema", kSchema},
       {"version", "2.1.0"},
-      {"runs",
-       Json::array({{{"tool", {{"driver", driver}}}, {"results", ResultsJson(graph, columns)}}})},
+      {"runs", Json::array({{{"tool", {{"driver", driver}}}, {"results", mark}}})},
   };
-  out << log.dump(2) << '\n';
+  const std::string text = log.dump(2);
+  const std::string markText = mark.dump();
+  const std::size_t at = text.find(markText);
+  out.write(text.data(), static_cast<std::streamsize>(at));
+  // Inside the log, its runs and the run.
+  WriteResults(graph, columns, 3, out);
+  out << text.substr(at + markText.size()) << '\n';
 }
 
 }  // namespace karvo::scan
