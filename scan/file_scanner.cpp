@@ -32,6 +32,9 @@ std::string NotFoundMessage(const std::string& member) {
 std::string UnreadableMessage(const std::string& member, const std::string& reason) {
   return "include member " + member + " cannot be read: " + reason;
 }
+std::string LimitMessage(const std::string& member) {
+  return "include member " + member + " not read: the file has read 1,000 members in place";
+}
 std::string CycleMessage(const std::string& member) {
   return "include member " + member + " includes itself; it is not read again";
 }
@@ -117,13 +120,23 @@ class IncludeStack final : public TokenFeed {
   }
 
   /// The member on top of the stack, when its turn has come: looked for,
-  /// and read in place unless it is not found, is being read already, or
-  /// is an %XINCLUDE of a member read before.
+  /// and read in place unless it is not found, is being read already, is
+  /// an %XINCLUDE of a member read before, or the file has read the most
+  /// members it may.
   void OpenPendingMember() {
     StackEntry entry = std::move(stack_.back());
     stack_.pop_back();
     const IncludeRequest& request = *entry.pending;
     scan::Include include{request.at, request.member, request.kind, std::nullopt};
+    if (membersRead_ == kMostMembersRead) {
+      scan_.includes.push_back(include);
+      if (!limitTold_) {
+        scan_.findings.push_back(MakeFinding(RuleId::kIncludeLimit, request.at,
+                                             LimitMessage(request.member), request.member));
+      }
+      limitTold_ = true;
+      return;
+    }
     const std::optional<std::string> path = finder_.Find(request.member, entry.includingPath);
     if (!path) {
       scan_.includes.push_back(include);
@@ -144,6 +157,7 @@ class IncludeStack final : public TokenFeed {
     const bool readBefore = read_.count(entry.identity) != 0;
     if (request.kind == IncludeKind::kXInclude && readBefore) return;
     if (!OpenLexer(entry, *path)) return;
+    ++membersRead_;
     read_.insert(entry.identity);
     entry.pending.reset();
     stack_.push_back(std::move(entry));
@@ -219,6 +233,13 @@ class IncludeStack final : public TokenFeed {
   std::map<std::string, std::uint32_t> fileIndex_;
   /// The members read in place so far, for %XINCLUDE.
   std::set<std::string> read_;
+  /// Members that include each other again and again multiply a file's
+  /// text: three files of 1.6 KB that the fuzz target made read their
+  /// members 9,214 times, with 188,270 includes, in 0.4 s (36 s under the
+  /// sanitizers). A file reads at most this many members in place.
+  static constexpr std::size_t kMostMembersRead = 1000;
+  std::size_t membersRead_ = 0;
+  bool limitTold_ = false;
 };
 
 }  // namespace

@@ -121,6 +121,30 @@ TEST_F(ScanFileTest, ReadsAMemberAtEachIncludeAndAnXIncludeOnce) {
   EXPECT_EQ(scan.includes.size(), 5U);
 }
 
+// Members that include each other ten times each would be read 10^5 times
+// over five levels: the file stops at 1,000, with one warning.
+TEST_F(ScanFileTest, AFileReadsAtMostAThousandMembersInPlace) {
+  std::string tenIncludes;
+  for (int i = 0; i < 10; ++i) tenIncludes += "%INCLUDE NEXT;\n";
+  const std::string main = Write("main.pli", "%INCLUDE M1;\n" + tenIncludes);
+  for (int level = 1; level <= 5; ++level) {
+    std::string member = "CALL X" + std::to_string(level) + ";\n";
+    for (int i = 0; i < 10; ++i) member += "%INCLUDE M" + std::to_string(level + 1) + ";\n";
+    Write("m" + std::to_string(level) + ".inc", member);
+  }
+  Write("m6.inc", "");
+  Write("next.inc", "CALL NEXT;\n");
+  const FileScan scan = ScanFile(main, settings);
+  std::size_t read = 0;
+  for (const Include& include : scan.includes) read += include.file ? 1 : 0;
+  EXPECT_EQ(read, 1000U);
+  const std::vector<std::string> findings = Findings(scan);
+  ASSERT_EQ(findings.size(), 1U);
+  EXPECT_EQ(findings[0].substr(0, 22), "include-limit warning ");
+  // The includes met after the limit stand in the list, not found.
+  EXPECT_GT(scan.includes.size(), read);
+}
+
 TEST_F(ScanFileTest, ACommentOrStringLeftOpenEndsTheScanOfItsFile) {
   const std::string main = Write("main.pli",
                                  "CALL A;\n"

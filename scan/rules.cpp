@@ -61,6 +61,12 @@ constexpr std::array<Rule, kRuleCount> kRules = {{
     {RuleId::kNotText, "not-text", Level::kWarning, "A file that is not text.",
      "The file holds a NUL byte, so it is not PL/I source; it is skipped.",
      "Leave the file out of the scan, or narrow --ext."},
+    {RuleId::kIncludeLimit, "include-limit", Level::kWarning,
+     "An include not read: the file has read as many members in place as a file may.",
+     "A member is read in place at every include that names it, so members that include each "
+     "other again and again multiply the text of a file without end. A file reads at most 1,000 "
+     "members in place; this include and the later ones of the file are not read.",
+     "Include a member that other members include too with %XINCLUDE, which reads it once."},
 }};
 
 }  // namespace

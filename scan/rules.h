@@ -22,9 +22,10 @@ enum class RuleId : std::uint8_t {
   kIncludeCycle,
   kUnterminated,
   kNotText,
+  kIncludeLimit,
 };
 
-inline constexpr std::size_t kRuleCount = 9;
+inline constexpr std::size_t kRuleCount = 10;
 
 /// A rule as the outputs describe it: its stable id (as in Finding::rule and
 /// --disable), its level, and its texts for SARIF and the README.

@@ -23,6 +23,7 @@ TEST(Rules, EachIdFindsItsOwnRuleWithItsLevel) {
       {"include-cycle", RuleId::kIncludeCycle, Level::kWarning},
       {"unterminated", RuleId::kUnterminated, Level::kWarning},
       {"not-text", RuleId::kNotText, Level::kWarning},
+      {"include-limit", RuleId::kIncludeLimit, Level::kWarning},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
