@@ -10,6 +10,7 @@
 #include <streambuf>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -189,7 +190,15 @@ std::vector<FileScan> ScanFiles(const std::vector<std::string>& files, const Sca
     }
   };
   std::vector<std::thread> workers;
-  for (unsigned t = 1; t < threads; ++t) workers.emplace_back(work);
+  for (unsigned t = 1; t < threads; ++t) {
+    // A thread that cannot be started (the process is at its limit of
+    // threads or of memory) leaves its files to those that run.
+    try {
+      workers.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
   work();
   for (std::thread& worker : workers) worker.join();
   return scans;
