@@ -267,6 +267,28 @@ class GraphBuilder {
     for (const auto& reading : firstReading) {
       graph_.procedures.push_back(MakeProcedure(*reading.second.kept, reading.second.block));
     }
+    AddNamesOfLaterReadings();
+  }
+
+  /// A member's text is joined in place wherever it is included, so an
+  /// ENTRY read after a later reading of a procedure names that reading:
+  /// the procedure carries the names every reading of it gave it, so that
+  /// each call resolved to it names one of its names.
+  void AddNamesOfLaterReadings() {
+    for (const KeptScan& kept : scans_) {
+      const std::vector<Block>& blocks = kept.scan->blocks;
+      for (std::uint32_t b = 0; b < blocks.size(); ++b) {
+        if (blocks[b].kind != BlockKind::kProcedure) continue;
+        Procedure& procedure = graph_.procedures[kept.procedureOf[b].value()];
+        for (std::size_t n = 1; n < blocks[b].names.size(); ++n) {
+          const Entry entry{blocks[b].names[n].name, InGraph(kept, blocks[b].names[n].at)};
+          const bool known =
+              std::any_of(procedure.entries.begin(), procedure.entries.end(),
+                          [&](const Entry& e) { return e.name == entry.name && e.at == entry.at; });
+          if (!known) procedure.entries.push_back(entry);
+        }
+      }
+    }
   }
 
   static Procedure MakeProcedure(const KeptScan& kept, std::uint32_t b) {

@@ -583,6 +583,23 @@ TEST(ResolveGraph, AMemberReadInTwoPlacesGivesItsProceduresAndCallsOnce) {
       (std::vector<std::string>{"m.inc:2:10 P calls INM (call, internal, INM at m.inc:1:1)"}));
 }
 
+// The ENTRY after the member's second reading names that reading's P: the
+// one procedure P, external, carries it, and the call of it resolves to P.
+TEST(ResolveGraph, AProcedureReadInTwoPlacesCarriesTheNamesOfBoth) {
+  ScanOf a("a.pli");
+  const auto m = a.Member("m.inc");
+  a.Proc("P", 1, std::nullopt, m);
+  const auto second = a.Proc("P", 1, std::nullopt, m);
+  a.AddEntry(second, "E", 7);
+  a.Call(second, "E", 8);
+  const Graph graph = ResolveGraph({a.Done()});
+  ASSERT_EQ(graph.procedures.size(), 1U);
+  ASSERT_EQ(graph.procedures[0].entries.size(), 1U);
+  EXPECT_EQ(graph.procedures[0].entries[0].name, "E");
+  EXPECT_EQ(CallLines(graph),
+            (std::vector<std::string>{"a.pli:8:10 P calls E (call, set, P at m.inc:7:1)"}));
+}
+
 TEST(ResolveGraph, FilesThatIncludeEachOtherKeepOneOfThemAsAFile) {
   ScanOf a("a.pli");
   a.Proc("FROMB", 1, std::nullopt, a.Member("b.pli"));
