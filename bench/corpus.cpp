@@ -45,20 +45,6 @@ constexpr std::array<std::string_view, 24> kCommentWords = {
 
 constexpr std::array<std::string_view, 4> kOperators = {" + ", " - ", " * ", " / "};
 
-template <typename Choices>
-std::string_view Pick(Random& random, const Choices& choices) {
-  return choices[random.Below(static_cast<std::uint32_t>(choices.size()))];
-}
-
-// Appends value as exactly width decimal digits, with leading zeros.
-void AppendDigits(std::string& out, std::uint32_t value, std::size_t width) {
-  const std::size_t end = out.size() + width;
-  out.resize(end, '0');
-  for (std::size_t i = end; i > end - width && value > 0; --i, value /= 10) {
-    out[i - 1] = static_cast<char>('0' + value % 10);
-  }
-}
-
 // Writes one source into out, line by line. Each line function starts the
 // line, writes its text and ends it, so the kinds can be mixed freely.
 class SourceMaker {
@@ -393,6 +379,14 @@ std::uint64_t Random::Next() {
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
   return z ^ (z >> 31);
+}
+
+void AppendDigits(std::string& out, std::uint32_t value, std::size_t width) {
+  const std::size_t end = out.size() + width;
+  out.resize(end, '0');
+  for (std::size_t i = end; i > end - width && value > 0; --i, value /= 10) {
+    out[i - 1] = static_cast<char>('0' + value % 10);
+  }
 }
 
 std::uint64_t FileSeed(std::uint64_t seed, std::uint32_t file) {

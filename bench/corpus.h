@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace karvo::bench {
 
@@ -21,6 +22,15 @@ class Random {
  private:
   std::uint64_t state_;
 };
+
+/// One of the choices, a std::array or the like of string_views, at random.
+template <typename Choices>
+std::string_view Pick(Random& random, const Choices& choices) {
+  return choices[random.Below(static_cast<std::uint32_t>(choices.size()))];
+}
+
+/// Appends value as exactly width decimal digits, with leading zeros.
+void AppendDigits(std::string& out, std::uint32_t value, std::size_t width);
 
 /// The seed of file number `file` of a corpus made with `seed`: each file has
 /// a stream of its own, so a file's bytes do not depend on the files before it.

@@ -117,20 +117,6 @@ constexpr std::array<std::string_view, 4> kOperators = {" + ", " - ", " * ", " /
 constexpr std::array<std::string_view, 5> kComparisons = {" > ", " < ", " = ",
                                                           " >= ", " \xC2\xAC= "};
 
-template <typename Choices>
-std::string_view Pick(Random& random, const Choices& choices) {
-  return choices[random.Below(static_cast<std::uint32_t>(choices.size()))];
-}
-
-// Appends value as exactly width decimal digits, with leading zeros.
-void AppendDigits(std::string& out, std::uint32_t value, std::size_t width) {
-  const std::size_t end = out.size() + width;
-  out.resize(end, '0');
-  for (std::size_t i = end; i > end - width && value > 0; --i, value /= 10) {
-    out[i - 1] = static_cast<char>('0' + value % 10);
-  }
-}
-
 char LowerCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 

@@ -51,23 +51,6 @@ void ExpectSameRun(const RunSeen& seen, const RunSeen& expected, const std::stri
   EXPECT_TRUE(seen.report == expected.report) << what;
 }
 
-// The sanitizers' runtimes reserve address space and open files of their
-// own, and misread the program where they cannot: a limit found for the
-// program then says nothing of the program.
-bool UnderSanitizer() {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-  return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-  return true;
-#else
-  return false;
-#endif
-#else
-  return false;
-#endif
-}
-
 // The smallest limit, from first on in steps of step, under which the
 // program reading one source after the other writes its report with the
 // exit status of a run without the limit; 0 when none up to last does.

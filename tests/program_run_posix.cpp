@@ -110,6 +110,21 @@ ProgramResult RunProgram(const std::filesystem::path& directory,
   return result;
 }
 
+// The test runner is built with the flags of the programs it runs.
+bool UnderSanitizer() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+  return true;
+#else
+  return false;
+#endif
+#else
+  return false;
+#endif
+}
+
 std::string TodayYymmdd() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};

@@ -38,4 +38,10 @@ ProgramResult RunProgram(const std::filesystem::path& directory,
                          const std::vector<std::string>& command, const ChildSettings& settings,
                          std::string* errors = nullptr);
 
+/// Whether this build runs under AddressSanitizer or ThreadSanitizer, whose
+/// runtimes reserve address space and open files of their own and misread a
+/// program where they cannot: a limit found for the program then says
+/// nothing of the program.
+bool UnderSanitizer();
+
 }  // namespace karvo::testing

@@ -12,21 +12,6 @@
 namespace karvo::testing {
 namespace {
 
-// The sanitizers' runtimes reserve address space of their own.
-bool UnderSanitizer() {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-  return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-  return true;
-#else
-  return false;
-#endif
-#else
-  return false;
-#endif
-}
-
 ProgramResult ScanExamples(const std::string& threads, const ChildSettings& settings) {
   return RunProgram(KARVO_EXAMPLES, {KARVO_SCAN_BINARY, "-j", threads, "."}, settings);
 }
