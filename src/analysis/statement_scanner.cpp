@@ -2,8 +2,8 @@
 
 #include <string_view>
 
+#include "analysis/console_texts.h"
 #include "analysis/word_cutter.h"
-#include "run/console_texts.h"
 
 namespace karvo {
 namespace {

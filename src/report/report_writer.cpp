@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "run/console_texts.h"
+#include "report/console_texts.h"
 
 namespace karvo {
 namespace {

@@ -5,8 +5,9 @@
 
 namespace karvo {
 
-/// Every fixed text the program shows on the console, in one place: scripts
-/// and editors read them, so each stays exactly as it is, spelling included.
+/// The fixed texts the run itself shows on the console; each subsystem keeps
+/// the texts it shows in a console_texts.h of its own folder. Scripts and
+/// editors read them, so each stays exactly as it is, spelling included.
 namespace console {
 
 /// A line of the banner or the help screen: its text behind so many blanks,
@@ -36,26 +37,7 @@ inline constexpr ScreenLine kHelpScreen[] = {
     {19, ".2  C:\\SRC\\*.*     ==>   C:\\SRC\\yymmdd.XRF", 62},
 };
 
-// The walk over the sources.
-inline constexpr std::string_view kTirgetFileNotFound = ">>>>> Tirget File not Found";
-inline constexpr std::string_view kErrorAtGetFName = ">>>>> error at c_getfname";
-inline constexpr std::string_view kProcessing = ">> ";
-inline constexpr std::string_view kIsProcessing = " is processing.";
-inline constexpr std::string_view kComplete = " << complete.";
-inline constexpr std::string_view kTergetFile = " >>> Terget File(";
-inline constexpr std::string_view kIsNotOpen = ") is not OPEN (";
-inline constexpr std::string_view kNotOpenEnd = ")-";
-
-// The analysis of a source.
-inline constexpr std::string_view kFoundProc = "--FOUND PROC";
-inline constexpr std::string_view kFoundCall = "--FOUND CALL";
-inline constexpr std::string_view kAnalizeStep2 = " ANALIZE STEP.2";
-inline constexpr std::string_view kInternalTableOverflow = ">>>>> Internal Table Overflow";
-inline constexpr std::string_view kReadError =
-    " >>> Read Error: the rest of the file is not analysed";
-
-// The report.
-inline constexpr std::string_view kMatrixColumnOverflow = ">>>>> Matrix Column Overflow";
+// The end of the run: the report's name.
 inline constexpr std::string_view kOutputFileName = ">>>>> Output File Name :";
 inline constexpr std::string_view kOutputFileNotWritten = ">>>>> Output File not Written :";
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/search_path.h"
-#include "run/console_texts.h"
+#include "sources/console_texts.h"
 #include "sources/source_workers.h"
 
 namespace karvo {
