@@ -21,6 +21,7 @@
 #include "analysis/line_reader.h"
 #include "analysis/word_cutter.h"
 #include "corpus.h"
+#include "null_system.h"
 #include "platform/system.h"
 
 namespace {
@@ -33,24 +34,13 @@ constexpr std::size_t kChunkBytes = std::size_t{64} * 1024;
 // --- The program's interfaces ------------------------------------------------
 
 // A system holding one source in memory, handed out in chunks through any
-// slot; everything else does nothing.
-class MemorySystem final : public karvo::System {
+// slot; everything else does nothing, as in NullSystem.
+class MemorySystem final : public karvo::NullSystem {
  public:
   explicit MemorySystem(std::string_view source) : source_(source) {}
 
   void Rewind() { position_ = 0; }
 
-  void Show(std::string_view) override {}
-  void ShowLine(std::string_view) override {}
-  bool FlushConsole() override { return true; }
-  karvo::Text<6> Today() override { return karvo::Text<6>("261222"); }
-  karvo::SearchStep StartSearch(std::string_view, std::string_view*) override {
-    return karvo::SearchStep::kNoMore;
-  }
-  karvo::SearchStep ContinueSearch(std::string_view*) override {
-    return karvo::SearchStep::kNoMore;
-  }
-  std::size_t ConcurrentSources() override { return 1; }
   karvo::FileStatus OpenSource(std::size_t, std::string_view) override {
     Rewind();
     return karvo::FileStatus("00");
@@ -63,11 +53,6 @@ class MemorySystem final : public karvo::System {
     position_ += *length;
     return karvo::ReadStep::kData;
   }
-  void CloseSource(std::size_t) override {}
-  bool CreateReport(std::string_view) override { return false; }
-  bool WriteReport(std::string_view) override { return false; }
-  bool CommitReport() override { return false; }
-  void DiscardReport() override {}
 
  private:
   std::string_view source_;

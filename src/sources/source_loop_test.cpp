@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "fake_system.h"
+#include "null_system.h"
 #include "sources/source_workers.h"
 
 namespace karvo {
@@ -129,28 +130,16 @@ TEST(RunSources, GroupMatchingNothingStopsTheRun) {
   EXPECT_EQ(loop.tables->sourceCount, 0);
 }
 
-// A search whose answers are given in advance; nothing else is used.
-class ScriptedSearch final : public System {
+// A search whose answers are given in advance, and the console it shows on.
+class ScriptedSearch final : public NullSystem {
  public:
   std::deque<SearchStep> steps;
   std::string console;
 
   void Show(std::string_view text) override { console.append(text); }
   void ShowLine(std::string_view text) override { console.append(text).push_back('\n'); }
-  bool FlushConsole() override { return true; }
-  Text<6> Today() override { return Text<6>("261222"); }
   SearchStep StartSearch(std::string_view, std::string_view* found) override { return Next(found); }
   SearchStep ContinueSearch(std::string_view* found) override { return Next(found); }
-  std::size_t ConcurrentSources() override { return 1; }
-  FileStatus OpenSource(std::size_t, std::string_view) override { return FileStatus("00"); }
-  ReadStep ReadSource(std::size_t, char*, std::size_t, std::size_t*) override {
-    return ReadStep::kEnd;
-  }
-  void CloseSource(std::size_t) override {}
-  bool CreateReport(std::string_view) override { return false; }
-  bool WriteReport(std::string_view) override { return false; }
-  bool CommitReport() override { return false; }
-  void DiscardReport() override {}
 
  private:
   SearchStep Next(std::string_view* found) {
