@@ -171,6 +171,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const Graph graph = ResolveGraph(ScanFiles(paths, settings, 1));
   ExpectAWellFormedGraph(graph, text);
-  Expect(SameGraph(graph, ResolveGraph(ScanFiles(paths, settings, 3))));
+  Expect(SameGraph(graph, ResolveGraph(ScanFiles(paths, settings, 3), 3)));
   return 0;
 }

@@ -6,7 +6,7 @@ namespace karvo::scan {
 
 namespace {
 
-using Declarations = std::map<std::string, Declaration>;
+using Declarations = std::unordered_map<std::string, Declaration>;
 
 /// The block whose declaration decides the call, and that declaration.
 struct Decider {

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 #include <deque>
-#include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "scan/graph.h"
@@ -47,7 +47,7 @@ struct Block {
   /// The names declared in the block; they hold for the whole block. Once
   /// a file is read, KeepDecidingDeclarations leaves only those that decide
   /// a call of its scan.
-  std::map<std::string, Declaration> declared;
+  std::unordered_map<std::string, Declaration> declared;
 };
 
 /// A call site as the text gives it, before its name is resolved.

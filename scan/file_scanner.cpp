@@ -80,19 +80,20 @@ class IncludeStack final : public TokenFeed {
     return true;
   }
 
-  PlacedToken Next() override {
+  void Next(PlacedToken& token) override {
     while (!stack_.empty()) {
       StackEntry& top = stack_.back();
       if (top.pending) {
         OpenPendingMember();
         continue;
       }
-      Token token = top.lexer->Next();
-      if (token.kind != TokenKind::kEnd) return {std::move(token), top.file};
+      top.lexer->Next(token.token);
+      token.file = top.file;
+      if (token.token.kind != TokenKind::kEnd) return;
       FinishFile(top);
       stack_.pop_back();
     }
-    return {};
+    token = PlacedToken{};
   }
 
   void Include(std::vector<IncludeRequest> members) override {

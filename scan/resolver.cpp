@@ -6,6 +6,7 @@
 #include <deque>
 #include <limits>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -13,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "scan/parallel.h"
 #include "scan/rules.h"
 
 namespace karvo::scan {
@@ -192,7 +194,8 @@ class CycleWays {
 /// reading what the ones before it made.
 class GraphBuilder {
  public:
-  explicit GraphBuilder(std::vector<FileScan> scans) : all_(std::move(scans)) {
+  GraphBuilder(std::vector<FileScan> scans, unsigned threads)
+      : all_(std::move(scans)), threads_(threads) {
     const std::vector<bool> kept = ScansToKeep(all_);
     for (std::size_t i = 0; i < all_.size(); ++i) {
       if (kept[i]) scans_.push_back(KeptScan{&all_[i], {}, {}});
@@ -340,31 +343,46 @@ class GraphBuilder {
     }
   }
 
+  /// The scans' calls are resolved side by side, each scan's into its own
+  /// stretch of the graph's calls.
   void ResolveCalls() {
-    graph_.calls.reserve(ResolvingCalls());
-    for (const KeptScan& kept : scans_) {
-      for (const RawCall& raw : kept.scan->calls) {
-        if (auto site = ResolveCall(kept, raw)) graph_.calls.push_back(std::move(*site));
-      }
-      // Nothing reads the raw calls again; the graph's calls take their room.
-      std::deque<RawCall>().swap(kept.scan->calls);
-    }
+    AppendInParallel(
+        graph_.calls, scans_.size(), [&](std::size_t i) { return ResolvingCalls(scans_[i]); },
+        [&](std::size_t i, std::vector<CallSite>::iterator site) {
+          for (const RawCall& raw : scans_[i].scan->calls) {
+            if (auto resolved = ResolveCall(scans_[i], raw)) *site++ = std::move(*resolved);
+          }
+          // Nothing reads the raw calls again.
+          std::deque<RawCall>().swap(scans_[i].scan->calls);
+        });
     const auto key = [](const CallSite& c) {
       return std::tie(c.at, c.caller, c.name, c.kind, c.resolution, c.basis, c.target, c.targetAt);
     };
     SortUnique(graph_.calls, key);
   }
 
-  /// How many raw calls give a call site. Counting them first costs a
-  /// second resolution of each, which the time of a run over a 70 MB file
-  /// (0.68 s) does not show, and spares the room of the candidates that give
-  /// none: half of its 295,415 raw calls, 12 MB of the graph's calls.
-  std::size_t ResolvingCalls() const {
-    std::size_t count = 0;
-    for (const KeptScan& kept : scans_) {
-      for (const RawCall& raw : kept.scan->calls) count += ResolveCall(kept, raw) ? 1 : 0;
-    }
-    return count;
+  /// Appends to list, in the order of the parts, what each part gives: the
+  /// parts are counted side by side, so that the list grows once to its
+  /// size (half of a scan's raw calls give no call site), then filled side
+  /// by side, each part into its own stretch.
+  template <typename T, typename Count, typename Fill>
+  void AppendInParallel(std::vector<T>& list, std::size_t parts, const Count& count,
+                        const Fill& fill) const {
+    std::vector<std::size_t> firstOf(parts + 1, 0);
+    ForEachIndex(parts, threads_, [&](std::size_t i) { firstOf[i + 1] = count(i); });
+    std::partial_sum(firstOf.begin(), firstOf.end(), firstOf.begin());
+    const std::size_t base = list.size();
+    list.resize(base + firstOf.back());
+    ForEachIndex(parts, threads_, [&](std::size_t i) {
+      fill(i, list.begin() + static_cast<std::ptrdiff_t>(base + firstOf[i]));
+    });
+  }
+
+  /// How many of the scan's raw calls give a call site.
+  std::size_t ResolvingCalls(const KeptScan& kept) const {
+    return static_cast<std::size_t>(
+        std::count_if(kept.scan->calls.begin(), kept.scan->calls.end(),
+                      [&](const RawCall& raw) { return ResolveCall(kept, raw).has_value(); }));
   }
 
   /// The call site of a raw call, or none for a function candidate that
@@ -448,26 +466,47 @@ class GraphBuilder {
   /// the list is never moved: grown by doubling, it took 22 MB at the peak
   /// of a run over a 70 MB file, for 15 MB of findings.
   void ReserveGraphFindings() {
-    const auto callFindings =
-        std::count_if(graph_.calls.begin(), graph_.calls.end(), [](const CallSite& call) {
-          return call.resolution == Resolution::kExternal ||
-                 call.resolution == Resolution::kDynamic;
-        });
+    const auto callFindings = std::count_if(graph_.calls.begin(), graph_.calls.end(), GivesFinding);
     graph_.findings.reserve(graph_.findings.size() + static_cast<std::size_t>(callFindings) +
                             2 * graph_.procedures.size());
   }
 
+  /// A finding per external or dynamic call, in the calls' order, made
+  /// side by side in stretches of the calls.
   void AddCallFindings() {
-    for (const CallSite& call : graph_.calls) {
-      if (call.resolution == Resolution::kExternal) {
-        graph_.findings.push_back(
-            MakeFinding(RuleId::kExternalCall, call.at, ExternalCallMessage(call), call.name));
-      } else if (call.resolution == Resolution::kDynamic) {
-        graph_.findings.push_back(
-            MakeFinding(RuleId::kDynamicCall, call.at,
-                        "the target of " + call.name + " is chosen at run time", call.name));
-      }
+    constexpr std::size_t kStretch = std::size_t{1} << 14;
+    const std::size_t calls = graph_.calls.size();
+    const auto stretch = [&](std::size_t i) {
+      const auto begin = graph_.calls.begin() + static_cast<std::ptrdiff_t>(i * kStretch);
+      return std::make_pair(
+          begin, begin + static_cast<std::ptrdiff_t>(std::min(kStretch, calls - i * kStretch)));
+    };
+    callFindings_.first = graph_.findings.size();
+    AppendInParallel(
+        graph_.findings, (calls + kStretch - 1) / kStretch,
+        [&](std::size_t i) {
+          const auto [begin, end] = stretch(i);
+          return static_cast<std::size_t>(std::count_if(begin, end, GivesFinding));
+        },
+        [&](std::size_t i, std::vector<Finding>::iterator finding) {
+          const auto [begin, end] = stretch(i);
+          for (auto call = begin; call != end; ++call) {
+            if (GivesFinding(*call)) *finding++ = CallFinding(*call);
+          }
+        });
+    callFindings_.second = graph_.findings.size();
+  }
+
+  static bool GivesFinding(const CallSite& call) {
+    return call.resolution == Resolution::kExternal || call.resolution == Resolution::kDynamic;
+  }
+
+  static Finding CallFinding(const CallSite& call) {
+    if (call.resolution == Resolution::kExternal) {
+      return MakeFinding(RuleId::kExternalCall, call.at, ExternalCallMessage(call), call.name);
     }
+    return MakeFinding(RuleId::kDynamicCall, call.at,
+                       "the target of " + call.name + " is chosen at run time", call.name);
   }
 
   static std::string ExternalCallMessage(const CallSite& call) {
@@ -588,11 +627,24 @@ class GraphBuilder {
     return component;
   }
 
+  /// The findings of the calls come in the calls' order: only those of
+  /// reading and of the procedures, before and after them, are sorted, and
+  /// the three runs merged (sorting all the findings of ten 70 MB files
+  /// took 0.2 s).
   void SortFindings() {
     const auto key = [](const Finding& f) {
       return std::tie(f.at, f.rule, f.message, f.subject, f.level);
     };
-    SortUnique(graph_.findings, key);
+    const auto before = [&](const Finding& a, const Finding& b) { return key(a) < key(b); };
+    std::vector<Finding>& findings = graph_.findings;
+    const auto callsBegin = findings.begin() + static_cast<std::ptrdiff_t>(callFindings_.first);
+    const auto callsEnd = findings.begin() + static_cast<std::ptrdiff_t>(callFindings_.second);
+    std::sort(findings.begin(), callsBegin, before);
+    if (!std::is_sorted(callsBegin, callsEnd, before)) std::sort(callsBegin, callsEnd, before);
+    std::sort(callsEnd, findings.end(), before);
+    std::inplace_merge(findings.begin(), callsBegin, callsEnd, before);
+    std::inplace_merge(findings.begin(), callsEnd, findings.end(), before);
+    SortUnique(findings, key);
   }
 
   /// Sorted by key, each key once: what a member read in several places
@@ -601,7 +653,12 @@ class GraphBuilder {
   /// the list a stable one would take (176 MB at 2 million calls).
   template <typename T, typename Key>
   static void SortUnique(std::vector<T>& list, const Key& key) {
-    std::sort(list.begin(), list.end(), [&](const T& a, const T& b) { return key(a) < key(b); });
+    const auto before = [&](const T& a, const T& b) { return key(a) < key(b); };
+    // Most lists come in order already: the calls of files that read no
+    // member twice (sorting those of ten 70 MB files took 0.5 s).
+    if (!std::is_sorted(list.begin(), list.end(), before)) {
+      std::sort(list.begin(), list.end(), before);
+    }
     list.erase(std::unique(list.begin(), list.end(),
                            [&](const T& a, const T& b) { return key(a) == key(b); }),
                list.end());
@@ -609,12 +666,17 @@ class GraphBuilder {
 
   std::vector<FileScan> all_;
   std::vector<KeptScan> scans_;
-  std::map<std::string, ExternalName> externalNames_;
+  unsigned threads_;
+  /// Where the findings of the calls stand among the graph's findings.
+  std::pair<std::size_t, std::size_t> callFindings_;
+  std::unordered_map<std::string, ExternalName> externalNames_;
   Graph graph_;
 };
 
 }  // namespace
 
-Graph ResolveGraph(std::vector<FileScan> scans) { return GraphBuilder(std::move(scans)).Build(); }
+Graph ResolveGraph(std::vector<FileScan> scans, unsigned threads) {
+  return GraphBuilder(std::move(scans), threads).Build();
+}
 
 }  // namespace karvo::scan

@@ -13,7 +13,8 @@ namespace karvo::scan {
 /// its caller, resolution and target, includes, and every finding, those of
 /// reading and those of the graph (external and dynamic calls, procedures
 /// no code calls, cycles of calls, external names declared twice), each
-/// list in file, line and column order.
-Graph ResolveGraph(std::vector<FileScan> scans);
+/// list in file, line and column order. The calls of the scans are resolved
+/// on up to threads threads.
+Graph ResolveGraph(std::vector<FileScan> scans, unsigned threads = 1);
 
 }  // namespace karvo::scan

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <ostream>
@@ -10,13 +9,13 @@
 #include <streambuf>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <thread>
 #include <utility>
 
 #include "scan/calls_writer.h"
 #include "scan/json_writer.h"
 #include "scan/output_file.h"
+#include "scan/parallel.h"
 #include "scan/path_walk.h"
 #include "scan/quickfix_writer.h"
 #include "scan/resolver.h"
@@ -96,9 +95,10 @@ void Render(const Graph& graph, OutputFormat format, std::ostream& out) {
 }
 
 /// An output stream's buffer that hands its text on in pieces of 64 KB, so
-/// that no copy of the whole output is held for standard output, nor a
-/// second one for -o: an ostringstream and the copy of its text took 33 MB
-/// at the peak of a run over a 70 MB file, whose calls take 16 MB of text.
+/// that no copy of the whole output is held, for standard output or -o: an
+/// ostringstream and the copy of its text took 33 MB at the peak of a run
+/// over a 70 MB file, whose calls take 16 MB of text; gathered for -o, the
+/// 157 MB of calls of ten such files took 1.3 s to write instead of 0.5 s.
 /// Written as it is rendered without the pieces, through the console
 /// stream's many small writes, the same run took 0.77 s instead of 0.68 s.
 class PieceBuffer final : public std::streambuf {
@@ -144,9 +144,10 @@ bool WriteOutput(const ScanOptions& options, const Graph& graph, std::ostream& o
     });
     return Flushed(output, errors) == kScanSuccess;
   }
-  std::string text;
-  RenderInPieces(graph, options.format, [&text](std::string_view piece) { text += piece; });
-  if (auto problem = ReplaceOutputFile(options.outputPath, text)) {
+  const auto render = [&](const OutputPieces& write) {
+    RenderInPieces(graph, options.format, write);
+  };
+  if (auto problem = ReplaceOutputFile(options.outputPath, render)) {
     TellFailure(errors, options.outputPath, *problem);
     return false;
   }
@@ -163,14 +164,14 @@ ScanExitStatus Scan(const ScanOptions& options, std::ostream& output, std::ostre
     TellFailure(errors, options.outputPath, "-o names a file of the scan");
     return kScanFailure;
   }
-  std::vector<FileScan> scans =
-      ScanFiles(walk.files, options.settings, ThreadCount(options.threads, walk.files.size()));
+  const unsigned threads = ThreadCount(options.threads, walk.files.size());
+  std::vector<FileScan> scans = ScanFiles(walk.files, options.settings, threads);
   for (std::size_t file = 0; file < scans.size(); ++file) {
     if (!scans[file].failure) continue;
     TellFailure(errors, walk.files[file], *scans[file].failure);
     failed = true;
   }
-  Graph graph = ResolveGraph(std::move(scans));
+  Graph graph = ResolveGraph(std::move(scans), threads);
   DropDisabled(options.disabledRules, graph.findings);
   if (!WriteOutput(options, graph, output, errors)) failed = true;
   if (failed) return kScanFailure;
@@ -183,24 +184,8 @@ ScanExitStatus Scan(const ScanOptions& options, std::ostream& output, std::ostre
 std::vector<FileScan> ScanFiles(const std::vector<std::string>& files, const ScanSettings& settings,
                                 unsigned threads) {
   std::vector<FileScan> scans(files.size());
-  std::atomic<std::size_t> next{0};
-  const auto work = [&] {
-    for (std::size_t file; (file = next++) < files.size();) {
-      scans[file] = ScanFile(files[file], settings);
-    }
-  };
-  std::vector<std::thread> workers;
-  for (unsigned t = 1; t < threads; ++t) {
-    // A thread that cannot be started (the process is at its limit of
-    // threads or of memory) leaves its files to those that run.
-    try {
-      workers.emplace_back(work);
-    } catch (const std::system_error&) {
-      break;
-    }
-  }
-  work();
-  for (std::thread& worker : workers) worker.join();
+  ForEachIndex(files.size(), threads,
+               [&](std::size_t file) { scans[file] = ScanFile(files[file], settings); });
   return scans;
 }
 

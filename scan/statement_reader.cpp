@@ -181,26 +181,31 @@ class StatementReader {
       // expressions they mostly are.
       if (continued) {
         ReadReferences(0, End());
-      } else if (!statement_.empty()) {
+      } else if (End() != 0) {
         ReadStatementFrom(0);
       }
       if (!more) break;
-      continued = statement_.size() == kMaxStatementTokens;
+      continued = End() == kMaxStatementTokens;
     }
-    while (!open_.empty()) CloseInnermost(std::nullopt);
+    while (!open_.empty()) CloseInnermost(nullptr);
   }
 
  private:
   // --- Tokens -------------------------------------------------------------
 
-  PlacedToken Raw() {
+  /// The next token into token: the one read ahead, or the feed's.
+  void Raw(PlacedToken& token) {
     if (unread_) {
-      PlacedToken token = std::move(*unread_);
+      std::swap(token, *unread_);
       unread_.reset();
-      return token;
+      return;
     }
-    PlacedToken token = feed_.Next();
+    feed_.Next(token);
     if (token.token.kind != TokenKind::kEnd) NoteLine(token);
+  }
+  PlacedToken Raw() {
+    PlacedToken token;
+    Raw(token);
     return token;
   }
 
@@ -215,15 +220,15 @@ class StatementReader {
 
   /// The next token of the code: preprocessor statements are read and
   /// passed over, and includes handed to the feed, wherever they stand.
-  PlacedToken Fetch() {
+  void Fetch(PlacedToken& token) {
     for (;;) {
-      PlacedToken token = Raw();
+      Raw(token);
       if (IsMark(token.token, '%')) {
         ReadPreprocessorStatement();
       } else if (token.token.kind == TokenKind::kLibrarianInclude) {
         feed_.Include({{token.token.text, IncludeKind::kLibrarian, MemberPlace(token)}});
       } else {
-        return token;
+        return;
       }
     }
   }
@@ -232,12 +237,14 @@ class StatementReader {
   /// kMaxStatementTokens tokens, into statement_; false at the end of the
   /// text.
   bool ReadStatement() {
-    statement_.clear();
-    while (statement_.size() < kMaxStatementTokens) {
-      PlacedToken token = Fetch();
+    // The tokens are read into the places of the statement before, whose
+    // strings keep their room: a statement costs no allocation.
+    for (statementSize_ = 0; statementSize_ < kMaxStatementTokens; ++statementSize_) {
+      if (statementSize_ == statement_.size()) statement_.emplace_back();
+      PlacedToken& token = statement_[statementSize_];
+      Fetch(token);
       if (token.token.kind == TokenKind::kEnd) return false;
       if (IsMark(token.token, ';')) return true;
-      statement_.push_back(std::move(token));
     }
     return true;
   }
@@ -349,7 +356,7 @@ class StatementReader {
 
   // --- The statement's tokens ----------------------------------------------
 
-  std::size_t End() const { return statement_.size(); }
+  std::size_t End() const { return statementSize_; }
   const Token& Tok(std::size_t k) const { return statement_[k].token; }
   bool IsSymbol(std::size_t k, const char* text) const {
     if (k >= End()) return false;
@@ -942,12 +949,12 @@ class StatementReader {
         }
       }
     }
-    while (open_.size() > target) CloseInnermost(statement_[i]);
+    while (open_.size() > target) CloseInnermost(&statement_[i]);
   }
 
   /// Closes the innermost unit; a block ends at the END's line, or, when
   /// the END stands in another file, at the last line read of its own.
-  void CloseInnermost(const std::optional<PlacedToken>& end) {
+  void CloseInnermost(const PlacedToken* end) {
     OpenUnit unit = std::move(open_.back());
     open_.pop_back();
     if (!unit.block) return;
@@ -1009,8 +1016,10 @@ class StatementReader {
 
   TokenFeed& feed_;
   FileScan& scan_;
-  /// The tokens of the statement being read, without its ';'.
+  /// The tokens of the statement being read, without its ';': the first
+  /// statementSize_ of statement_, which keeps the places of longer ones.
   std::vector<PlacedToken> statement_;
+  std::size_t statementSize_ = 0;
   std::vector<OpenUnit> open_;
   /// Per file, the line of the last token read from it.
   std::vector<std::uint32_t> lastLine_;

@@ -29,9 +29,10 @@ struct IncludeRequest {
 class TokenFeed {
  public:
   virtual ~TokenFeed() = default;
-  /// The next token of the text; kEnd once the file and every member read
-  /// in place have ended, again and again.
-  virtual PlacedToken Next() = 0;
+  /// The next token of the text into token, whose strings keep their
+  /// capacity from one token to the next; kEnd once the file and every
+  /// member read in place have ended, again and again.
+  virtual void Next(PlacedToken& token) = 0;
   /// Reads the members in place, one after the other, before the tokens
   /// that follow the include statement; records each include and what
   /// finding it gives.

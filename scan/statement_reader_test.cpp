@@ -20,7 +20,7 @@ class TextFeed final : public TokenFeed {
   explicit TextFeed(std::string text)
       : text_(std::move(text)), bytes_(text_, 7), lexer_(bytes_, Margins{}) {}
 
-  PlacedToken Next() override { return {lexer_.Next(), 0}; }
+  void Next(PlacedToken& token) override { lexer_.Next(token.token); }
   void Include(std::vector<IncludeRequest> members) override {
     for (IncludeRequest& member : members) requests.push_back(std::move(member));
   }

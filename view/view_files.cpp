@@ -26,12 +26,14 @@ int WriteAll(int fd, std::string_view bytes) {
 }
 
 // The error of writing, syncing or closing the new file, or 0; fd is closed.
-int FillAndClose(int fd, std::string_view bytes) {
+int FillAndClose(int fd, const std::function<void(const PieceWriter&)>& fill) {
   // mkstemp makes the file for its owner alone; the output is an ordinary file.
   const mode_t mask = umask(0);
   umask(mask);
   int error = fchmod(fd, 0666 & ~mask) == 0 ? 0 : errno;
-  if (error == 0) error = WriteAll(fd, bytes);
+  fill([&](std::string_view piece) {
+    if (error == 0) error = WriteAll(fd, piece);
+  });
   if (error == 0 && fsync(fd) != 0) error = errno;
   if (close(fd) != 0 && error == 0) error = errno;
   return error;
@@ -60,13 +62,18 @@ FileBytes ReadFileBytes(const std::string& path, std::size_t limit) {
 }
 
 std::optional<Problem> ReplaceFile(const std::string& path, std::string_view bytes) {
+  return ReplaceFileWith(path, [bytes](const PieceWriter& write) { write(bytes); });
+}
+
+std::optional<Problem> ReplaceFileWith(const std::string& path,
+                                       const std::function<void(const PieceWriter&)>& fill) {
   std::string temporary = path + ".XXXXXX";
   const int fd = mkstemp(temporary.data());
   if (fd < 0) return SystemReason(errno);
   // An interrupt from here on removes the new file; it is forgotten only
   // once the file is renamed or removed, so that no moment leaves it behind.
   RemoveOnSignal(temporary.c_str());
-  int error = FillAndClose(fd, bytes);
+  int error = FillAndClose(fd, fill);
   if (error == 0 && rename(temporary.c_str(), path.c_str()) != 0) error = errno;
   if (error != 0) unlink(temporary.c_str());
   ForgetRemoveOnSignal();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,15 @@ FileBytes ReadFileBytes(const std::string& path, std::size_t limit);
 /// ends the program meanwhile removes it too. Returns the system's reason for
 /// a failure.
 std::optional<Problem> ReplaceFile(const std::string& path, std::string_view bytes);
+
+/// Takes the pieces of a file's bytes, in order.
+using PieceWriter = std::function<void(std::string_view)>;
+
+/// ReplaceFile for bytes made as they are written: fill hands the new file
+/// its bytes piece by piece, so that no copy of them is held. After a piece
+/// that could not be written, the others are passed over.
+std::optional<Problem> ReplaceFileWith(const std::string& path,
+                                       const std::function<void(const PieceWriter&)>& fill);
 
 /// Whether the two paths name the same existing file.
 bool SameFile(const std::string& first, const std::string& second);

@@ -1,0 +1,26 @@
+#include "scan/parallel.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <vector>
+
+namespace karvo::scan {
+namespace {
+
+TEST(ForEachIndex, CallsTheWorkOnceForEveryIndexWhateverTheThreads) {
+  for (const unsigned threads : {1U, 3U, 16U}) {
+    for (const std::size_t count :
+         {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{1000}}) {
+      std::vector<std::atomic<int>> calls(count);
+      ForEachIndex(count, threads, [&](std::size_t i) { ++calls[i]; });
+      for (std::size_t i = 0; i < count; ++i) {
+        EXPECT_EQ(calls[i].load(), 1)
+            << "index " << i << " of " << count << ", " << threads << " threads";
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace karvo::scan
