@@ -655,7 +655,7 @@ class GraphBuilder {
   static void SortUnique(std::vector<T>& list, const Key& key) {
     const auto before = [&](const T& a, const T& b) { return key(a) < key(b); };
     // Most lists come in order already: the calls of files that read no
-    // member twice (sorting those of ten 70 MB files took 0.5 s).
+    // member twice (sorting the calls of ten 70 MB files again took 0.07 s).
     if (!std::is_sorted(list.begin(), list.end(), before)) {
       std::sort(list.begin(), list.end(), before);
     }

@@ -98,7 +98,7 @@ void Render(const Graph& graph, OutputFormat format, std::ostream& out) {
 /// that no copy of the whole output is held, for standard output or -o: an
 /// ostringstream and the copy of its text took 33 MB at the peak of a run
 /// over a 70 MB file, whose calls take 16 MB of text; gathered for -o, the
-/// 157 MB of calls of ten such files took 1.3 s to write instead of 0.5 s.
+/// 255 MB of calls of ten such files took 1.3 s to write instead of 0.4 s.
 /// Written as it is rendered without the pieces, through the console
 /// stream's many small writes, the same run took 0.77 s instead of 0.68 s.
 class PieceBuffer final : public std::streambuf {
