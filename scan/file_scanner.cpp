@@ -63,10 +63,8 @@ struct StackEntry {
 /// lexers, one per file being read.
 class IncludeStack final : public TokenFeed {
  public:
-  IncludeStack(const ScanSettings& settings, FileScan& scan)
-      : settings_(settings),
-        scan_(scan),
-        finder_(settings.includeDirectories, settings.includeExtensions) {}
+  IncludeStack(const ScanSettings& settings, IncludeFinder& finder, FileScan& scan)
+      : settings_(settings), scan_(scan), finder_(finder) {}
 
   /// Opens the file named for the scan; false when it cannot be read or is
   /// not text (FileScan::failure tells why).
@@ -228,7 +226,7 @@ class IncludeStack final : public TokenFeed {
 
   const ScanSettings& settings_;
   FileScan& scan_;
-  IncludeFinder finder_;
+  IncludeFinder& finder_;
   std::vector<StackEntry> stack_;
   /// Each file's index in FileScan::files, by its identity.
   std::map<std::string, std::uint32_t> fileIndex_;
@@ -245,12 +243,17 @@ class IncludeStack final : public TokenFeed {
 
 }  // namespace
 
-FileScan ScanFile(const std::string& path, const ScanSettings& settings) {
+FileScan ScanFile(const std::string& path, const ScanSettings& settings, IncludeFinder& finder) {
   FileScan scan;
-  IncludeStack stack(settings, scan);
+  IncludeStack stack(settings, finder, scan);
   if (stack.OpenFile(path)) ReadStatements(stack, scan);
   KeepDecidingDeclarations(scan);
   return scan;
+}
+
+FileScan ScanFile(const std::string& path, const ScanSettings& settings) {
+  IncludeFinder finder(settings.includeDirectories, settings.includeExtensions);
+  return ScanFile(path, settings, finder);
 }
 
 }  // namespace karvo::scan

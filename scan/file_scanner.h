@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "scan/file_scan.h"
+#include "scan/include_finder.h"
 #include "scan/lexer.h"
 
 namespace karvo::scan {
@@ -21,8 +22,13 @@ struct ScanSettings {
 };
 
 /// Reads one file named for the scan, path as it is to be shown, with the
-/// members it includes read in place: its blocks, declarations, call sites,
-/// includes and findings. Safe to call for different files at the same time.
+/// members it includes read in place, found by the finder (made from the
+/// settings' -I and --inc-ext): its blocks, declarations, call sites,
+/// includes and findings. Safe to call for different files at the same
+/// time, with one finder for them all.
+FileScan ScanFile(const std::string& path, const ScanSettings& settings, IncludeFinder& finder);
+
+/// The same with a finder of its own.
 FileScan ScanFile(const std::string& path, const ScanSettings& settings);
 
 }  // namespace karvo::scan

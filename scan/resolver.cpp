@@ -88,7 +88,12 @@ class CycleWays {
         closingCaller_(callees.size(), kNone) {
     const Adjacency callers = Reversed(callees);
     std::vector<std::uint32_t> hubOfComponent(callees.size(), kNone);
+    std::vector<std::uint32_t> sizeOf(callees.size(), 0);
+    for (const std::uint32_t c : component) ++sizeOf[c];
     for (std::uint32_t id = 0; id < callees.size(); ++id) {
+      // A procedure alone in its component is on no cycle: most are, and
+      // their walks took most of the time of a tree of 100,000 files.
+      if (sizeOf[component[id]] == 1) continue;
       std::uint32_t& hub = hubOfComponent[component[id]];
       if (hub == kNone) {
         hub = id;
@@ -104,6 +109,7 @@ class CycleWays {
   /// the last being the procedure; empty when it is on none.
   std::vector<std::uint32_t> CycleThrough(std::uint32_t procedure) const {
     const std::uint32_t hub = hub_[procedure];
+    if (hub == kNone) return {};
     std::vector<std::uint32_t> way;
     if (procedure == hub) {
       if (closingCaller_[hub] == kNone) return {};
@@ -217,21 +223,34 @@ class GraphBuilder {
   }
 
  private:
-  /// One list of files in byte order of their paths, each path once.
+  /// One list of files in byte order of their paths, each path once, its
+  /// first record kept. Sorted lists rather than maps: the 100,000 files of
+  /// a tree took 0.15 s in maps.
   void MergeFiles() {
-    std::map<std::string, FileRecord> byPath;
+    std::vector<const FileRecord*> records;
     for (const KeptScan& kept : scans_) {
-      for (const FileRecord& file : kept.scan->files) byPath.emplace(file.path, file);
+      for (const FileRecord& file : kept.scan->files) records.push_back(&file);
     }
-    std::map<std::string, std::uint32_t> indexOf;
-    for (auto& [path, file] : byPath) {
-      indexOf.emplace(path, static_cast<std::uint32_t>(graph_.files.size()));
-      graph_.files.push_back(std::move(file));
+    const auto byPath = [](const FileRecord* a, const FileRecord* b) { return a->path < b->path; };
+    if (!std::is_sorted(records.begin(), records.end(), byPath)) {
+      std::stable_sort(records.begin(), records.end(), byPath);
+    }
+    for (const FileRecord* record : records) {
+      if (graph_.files.empty() || graph_.files.back().path != record->path) {
+        graph_.files.push_back(*record);
+      }
     }
     for (KeptScan& kept : scans_) {
-      for (const FileRecord& file : kept.scan->files)
-        kept.fileIndex.push_back(indexOf.at(file.path));
+      for (const FileRecord& file : kept.scan->files) kept.fileIndex.push_back(IndexOf(file.path));
     }
+  }
+
+  /// The index in the graph's files of the file of that path.
+  std::uint32_t IndexOf(const std::string& path) const {
+    const auto found = std::lower_bound(
+        graph_.files.begin(), graph_.files.end(), path,
+        [](const FileRecord& file, const std::string& p) { return file.path < p; });
+    return static_cast<std::uint32_t>(found - graph_.files.begin());
   }
 
   static Location InGraph(const KeptScan& kept, Location at) {
@@ -240,35 +259,44 @@ class GraphBuilder {
   }
 
   /// A procedure per procedure block, in the order of their places; a member
-  /// read in several places gives its procedures once.
+  /// read in several places gives its procedures once, from its first
+  /// reading.
   void MakeProcedures() {
     struct Reading {
+      Location at;
       const KeptScan* kept = nullptr;
       std::uint32_t block = 0;
-      std::uint32_t id = 0;
     };
-    std::map<Location, Reading> firstReading;
+    std::vector<Reading> readings;
     for (const KeptScan& kept : scans_) {
       const std::vector<Block>& blocks = kept.scan->blocks;
       for (std::uint32_t b = 0; b < blocks.size(); ++b) {
         if (blocks[b].kind == BlockKind::kProcedure) {
-          firstReading.emplace(InGraph(kept, blocks[b].at), Reading{&kept, b, 0});
+          readings.push_back({InGraph(kept, blocks[b].at), &kept, b});
         }
       }
     }
-    std::uint32_t id = 0;
-    for (auto& reading : firstReading) reading.second.id = id++;
+    const auto byPlace = [](const Reading& a, const Reading& b) { return a.at < b.at; };
+    std::stable_sort(readings.begin(), readings.end(), byPlace);
+    const auto samePlace = [](const Reading& a, const Reading& b) { return a.at == b.at; };
+    readings.erase(std::unique(readings.begin(), readings.end(), samePlace), readings.end());
+    const auto idOf = [&](const Location& at) {
+      const auto found =
+          std::lower_bound(readings.begin(), readings.end(), Reading{at, nullptr, 0}, byPlace);
+      return static_cast<std::uint32_t>(found - readings.begin());
+    };
     for (KeptScan& kept : scans_) {
       const std::vector<Block>& blocks = kept.scan->blocks;
       kept.procedureOf.resize(blocks.size());
       for (std::uint32_t b = 0; b < blocks.size(); ++b) {
         if (blocks[b].kind == BlockKind::kProcedure) {
-          kept.procedureOf[b] = firstReading.at(InGraph(kept, blocks[b].at)).id;
+          kept.procedureOf[b] = idOf(InGraph(kept, blocks[b].at));
         }
       }
     }
-    for (const auto& reading : firstReading) {
-      graph_.procedures.push_back(MakeProcedure(*reading.second.kept, reading.second.block));
+    graph_.procedures.reserve(readings.size());
+    for (const Reading& reading : readings) {
+      graph_.procedures.push_back(MakeProcedure(*reading.kept, reading.block));
     }
     AddNamesOfLaterReadings();
   }

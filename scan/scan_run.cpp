@@ -184,8 +184,9 @@ ScanExitStatus Scan(const ScanOptions& options, std::ostream& output, std::ostre
 std::vector<FileScan> ScanFiles(const std::vector<std::string>& files, const ScanSettings& settings,
                                 unsigned threads) {
   std::vector<FileScan> scans(files.size());
+  IncludeFinder finder(settings.includeDirectories, settings.includeExtensions);
   ForEachIndex(files.size(), threads,
-               [&](std::size_t file) { scans[file] = ScanFile(files[file], settings); });
+               [&](std::size_t file) { scans[file] = ScanFile(files[file], settings, finder); });
   return scans;
 }
 
