@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "scan/test_directory.h"
@@ -65,6 +67,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {"own/defs.inc", "own/DEFS.inc"},
                    "DEFS.inc",
                    "own/DEFS.inc"},
+        FinderCase{"of names differing in case only, the first in byte order",
+                   {"own/dEFS.inc", "own/Defs.inc"},
+                   "DEFS",
+                   "own/Defs.inc"},
         FinderCase{"a literal with its directory",
                    {"own/sub/Fields.inc"},
                    "sub/fields",
@@ -87,6 +93,27 @@ TEST(MemberSearch, ShowsPathsJoinedAsTheIncludingFileIsShown) {
   EXPECT_EQ(JoinPath("", "defs.inc"), "defs.inc");
   EXPECT_EQ(JoinPath("/", "defs.inc"), "/defs.inc");
   EXPECT_EQ(JoinPath("inc/", "defs.inc"), "inc/defs.inc");
+}
+
+TEST(MemberSearch, OneFinderServesThreadsAtOnce) {
+  TestDirectory directory;
+  directory.Write("main.pli", "");
+  for (const char* name : {"a.inc", "b.inc", "c.inc", "d.inc"}) directory.Write(name, "");
+  const std::string root = directory.Path().generic_string();
+  IncludeFinder finder({}, {"inc"});
+  std::vector<std::vector<std::optional<std::string>>> found(8);
+  std::vector<std::thread> threads;
+  for (auto& mine : found) {
+    threads.emplace_back([&] {
+      for (const char* member : {"A", "B", "C", "D", "E"}) {
+        mine.push_back(finder.Find(member, root + "/main.pli"));
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  const std::vector<std::optional<std::string>> expected = {
+      root + "/a.inc", root + "/b.inc", root + "/c.inc", root + "/d.inc", std::nullopt};
+  for (const auto& mine : found) EXPECT_EQ(mine, expected);
 }
 
 }  // namespace
