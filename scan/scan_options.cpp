@@ -21,6 +21,11 @@ enum OptionKey : int {
   kIncExtKey,
   kFailOnKey,
   kDisableKey,
+  kMaxNodesKey,
+  kCallersKey,
+  kCalleesKey,
+  kDepthKey,
+  kDiffKey,
   kHelpKey,
   kVersionKey,
 };
@@ -35,6 +40,11 @@ constexpr option kLongOptions[] = {
     {"jobs", required_argument, nullptr, kThreadsKey},
     {"fail-on", required_argument, nullptr, kFailOnKey},
     {"disable", required_argument, nullptr, kDisableKey},
+    {"max-nodes", required_argument, nullptr, kMaxNodesKey},
+    {"callers", required_argument, nullptr, kCallersKey},
+    {"callees", required_argument, nullptr, kCalleesKey},
+    {"depth", required_argument, nullptr, kDepthKey},
+    {"diff", no_argument, nullptr, kDiffKey},
     {"help", no_argument, nullptr, kHelpKey},
     {"version", no_argument, nullptr, kVersionKey},
     {nullptr, 0, nullptr, 0},
@@ -52,8 +62,16 @@ struct FormatName {
 constexpr FormatName kFormats[] = {
     {"calls", OutputFormat::kCalls},       {"json", OutputFormat::kJson},
     {"warnings", OutputFormat::kWarnings}, {"sarif", OutputFormat::kSarif},
-    {"quickfix", OutputFormat::kQuickfix},
+    {"quickfix", OutputFormat::kQuickfix}, {"html", OutputFormat::kHtml},
+    {"dot", OutputFormat::kDot},
 };
+
+std::string FormatNameOf(OutputFormat format) {
+  for (const FormatName& known : kFormats) {
+    if (known.format == format) return std::string(known.name);
+  }
+  return "that format";
+}
 
 // getopt names an unknown short option by its letter (it may stand inside a
 // group such as -xo); a long one is the word it stopped at.
@@ -169,7 +187,50 @@ std::optional<std::string> TakeOption(int key, std::string_view argument, ScanOp
       return std::nullopt;
     case kDisableKey:
       return DisableRules(argument, options.disabledRules);
+    case kMaxNodesKey: {
+      const auto nodes = PositiveNumber(argument);
+      if (!nodes) {
+        return "--max-nodes wants a number from 1 up, not '" + std::string(argument) + "'";
+      }
+      options.maxNodes = *nodes;
+      return std::nullopt;
+    }
+    case kCallersKey:
+    case kCalleesKey:
+      if (argument.empty())
+        return std::string(key == kCallersKey ? "--callers" : "--callees") + " needs a name";
+      (key == kCallersKey ? options.questions.callers : options.questions.callees)
+          .emplace_back(argument);
+      return std::nullopt;
+    case kDepthKey:
+      options.questions.depth = PositiveNumber(argument);
+      if (!options.questions.depth) {
+        return "--depth wants a number of steps from 1 up, not '" + std::string(argument) + "'";
+      }
+      return std::nullopt;
   }
+  return std::nullopt;
+}
+
+// What the options of a scan cannot be together.
+std::optional<std::string> ScanProblem(const ScanOptions& options) {
+  if (options.paths.empty()) return "no PATH named";
+  if (options.questions.depth && !options.questions.Asked()) {
+    return "--depth wants --callers or --callees";
+  }
+  return std::nullopt;
+}
+
+// What --diff cannot take: it reads two saved graphs and writes lines or JSON.
+std::optional<std::string> DiffProblem(const ScanOptions& options) {
+  if (options.paths.size() != 2) return "--diff wants two files, the old graph and the new";
+  if (options.format != OutputFormat::kCalls && options.format != OutputFormat::kJson) {
+    return "--diff writes calls or json, not " + FormatNameOf(options.format);
+  }
+  if (options.questions.Asked() || options.questions.depth) {
+    return "--callers, --callees and --depth ask a scan, not --diff";
+  }
+  if (options.failOn) return "--fail-on belongs to a scan, not to --diff";
   return std::nullopt;
 }
 
@@ -185,6 +246,8 @@ OptionsResult ParseScanOptions(int argc, char** argv) {
     std::optional<std::string> problem;
     if (key == kHelpKey || key == kVersionKey) {
       (key == kHelpKey ? help : version) = true;
+    } else if (key == kDiffKey) {
+      options.action = ScanAction::kDiff;
     } else if (key == ':') {
       problem = std::string(argv[optind - 1]) + " needs an argument";
     } else if (key == '?') {
@@ -200,19 +263,23 @@ OptionsResult ParseScanOptions(int argc, char** argv) {
     return result;
   }
   if (result.problem) return result;
-  if (optind == argc) result.problem = "no PATH named";
   options.paths.assign(argv + optind, argv + argc);
+  result.problem =
+      options.action == ScanAction::kDiff ? DiffProblem(options) : ScanProblem(options);
   return result;
 }
 
 std::string HelpText() {
   return std::string(kUsage) +
          "\n"
+         "       karvo-scan --diff [--format=calls|json] [-o FILE] OLD.json NEW.json\n"
          "Reads the PL/I files named, and those found in the directories named, and\n"
          "writes every call site with the procedure it stands in and what it calls.\n"
          "\n"
          "  --format=FORMAT     calls (the default: one line per call site), json,\n"
-         "                      warnings (the findings as compiler lines), sarif, quickfix\n"
+         "                      warnings (the findings as compiler lines), sarif, quickfix,\n"
+         "                      html (a page: the call matrix, every call site a click\n"
+         "                      away), dot (a Graphviz graph of the procedures)\n"
          "  -o, --output=FILE   write to FILE, replacing it only when complete, instead\n"
          "                      of standard output\n"
          "  -I, --include=DIR   look for %INCLUDE members in DIR too (repeatable)\n"
@@ -225,12 +292,23 @@ std::string HelpText() {
          "  --fail-on=LEVEL     exit with 1 when a finding of LEVEL (warning or note)\n"
          "                      or worse remains\n"
          "  --disable=RULES     leave out the findings of these rules (comma-separated)\n"
+         "  --max-nodes=N       write no dot graph of more than N nodes (default 500)\n"
+         "  --callers=NAME      only the calls that reach NAME, with their distance\n"
+         "                      (repeatable; names case-blind)\n"
+         "  --callees=NAME      only the calls that NAME reaches, with their distance\n"
+         "                      (repeatable)\n"
+         "  --depth=N           follow the calls N steps at most (default: all the way)\n"
          "  --help              show this help\n"
          "  --version           show the version\n"
          "\n"
+         "With --diff, compares two graphs saved with --format=json: procedures and\n"
+         "calls added and removed, and calls counted otherwise.\n"
+         "\n"
          "Exit status: 0 when every file was scanned; 1 with --fail-on, when a finding\n"
-         "of that level or worse remains; 2 for a usage error, or a file that could not\n"
-         "be read or is not text.\n";
+         "of that level or worse remains, or when --callers or --callees names nothing\n"
+         "of the graph; 2 for a usage error, a file that could not be read or is not\n"
+         "text, or a dot graph of more than --max-nodes nodes. With --diff: 0 when the\n"
+         "graphs are the same, 1 when they differ, 2 when one cannot be read.\n";
 }
 
 std::string VersionText() { return std::string("karvo-scan ") + KARVO_VERSION + "\n"; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -7,14 +8,20 @@
 
 #include "scan/file_scanner.h"
 #include "scan/graph.h"
+#include "scan/graph_query.h"
 
 namespace karvo::scan {
 
 constexpr std::string_view kUsage = "usage: karvo-scan [OPTIONS] PATH...  (karvo-scan --help)";
 
-enum class OutputFormat { kCalls, kJson, kWarnings, kSarif, kQuickfix };
+/// kHtml and kDot are karvo-view's page and digraph of the graph.
+enum class OutputFormat { kCalls, kJson, kWarnings, kSarif, kQuickfix, kHtml, kDot };
 
-enum class ScanAction { kScan, kShowHelp, kShowVersion };
+/// The most nodes a dot graph is written with, unless --max-nodes says otherwise.
+constexpr std::size_t kDefaultMaxNodes = 500;
+
+/// kDiff compares the two saved graphs that the paths name, old then new.
+enum class ScanAction { kScan, kDiff, kShowHelp, kShowVersion };
 
 struct ScanOptions {
   ScanAction action = ScanAction::kScan;
@@ -31,6 +38,10 @@ struct ScanOptions {
   std::optional<Level> failOn;
   /// The rules whose findings no output shows (--disable).
   std::vector<std::string> disabledRules;
+  /// A dot graph of more nodes is not written (--max-nodes).
+  std::size_t maxNodes = kDefaultMaxNodes;
+  /// What --callers, --callees and --depth ask; the whole graph when nothing.
+  Questions questions;
   std::vector<std::string> paths;
 };
 
@@ -41,9 +52,12 @@ struct OptionsResult {
 };
 
 /// Reads the command line, GNU style: options and paths in any order, `--`
-/// ending the options; a repeated option other than -I and --disable keeps
-/// its last value. --help and --version win over the rest, usage errors
-/// included; otherwise the first usage error is the one told.
+/// ending the options; a repeated option other than -I, --disable,
+/// --callers and --callees keeps its last value. --help and --version win
+/// over the rest, usage errors included; otherwise the first usage error is
+/// the one told. --diff takes exactly two paths, the old graph and the new,
+/// and the format calls or json; the questions and --fail-on belong to a
+/// scan, not to --diff.
 OptionsResult ParseScanOptions(int argc, char** argv);
 
 /// What --help shows.

@@ -45,6 +45,14 @@ TEST(ScanOptions, TakesEachOptionWhereverItStands) {
       {{"p", "--format", "sarif"}, [](auto& o) { EXPECT_EQ(o.format, OutputFormat::kSarif); }},
       {{"--format=warnings", "--format=quickfix", "p"},
        [](auto& o) { EXPECT_EQ(o.format, OutputFormat::kQuickfix); }},
+      {{"--format=html", "p"}, [](auto& o) { EXPECT_EQ(o.format, OutputFormat::kHtml); }},
+      {{"--format=dot", "p"},
+       [](auto& o) {
+         EXPECT_EQ(o.format, OutputFormat::kDot);
+         EXPECT_EQ(o.maxNodes, kDefaultMaxNodes);
+       }},
+      {{"--max-nodes=20", "p", "--max-nodes", "3000"},
+       [](auto& o) { EXPECT_EQ(o.maxNodes, 3000U); }},
       {{"-o", "out.txt", "p"}, [](auto& o) { EXPECT_EQ(o.outputPath, "out.txt"); }},
       {{"-oout.txt", "p"}, [](auto& o) { EXPECT_EQ(o.outputPath, "out.txt"); }},
       {{"-I", "inc", "p", "-Icpy", "--include=x y"},
@@ -83,6 +91,17 @@ TEST(ScanOptions, TakesEachOptionWhereverItStands) {
       {{"p", "--help", "--format=bad"},
        [](auto& o) { EXPECT_EQ(o.action, ScanAction::kShowHelp); }},
       {{"--version"}, [](auto& o) { EXPECT_EQ(o.action, ScanAction::kShowVersion); }},
+      {{"--callers=Calc", "p", "--callees", "A", "--callers", "B", "--depth=2"},
+       [](auto& o) {
+         EXPECT_EQ(o.questions.callers, (std::vector<std::string>{"Calc", "B"}));
+         EXPECT_EQ(o.questions.callees, (std::vector<std::string>{"A"}));
+         EXPECT_EQ(o.questions.depth, 2U);
+       }},
+      {{"--diff", "--format=json", "old.json", "new.json"},
+       [](auto& o) {
+         EXPECT_EQ(o.action, ScanAction::kDiff);
+         EXPECT_EQ(o.paths, (std::vector<std::string>{"old.json", "new.json"}));
+       }},
   };
   for (const auto& c : cases) {
     const OptionsResult result = Parse(c.words);
@@ -117,10 +136,22 @@ TEST(ScanOptions, TellsEachUsageErrorInOneLine) {
       {{"-j", "4x", "p"}, "-j wants a number of threads from 1 up, not '4x'"},
       {{"-j", "99999999999", "p"}, "-j wants a number of threads from 1 up, not '99999999999'"},
       {{"--fail-on=error", "p"}, "--fail-on wants warning or note, not 'error'"},
+      {{"--max-nodes=0", "p"}, "--max-nodes wants a number from 1 up, not '0'"},
+      {{"--max-nodes=many", "p"}, "--max-nodes wants a number from 1 up, not 'many'"},
       {{"--disable=external-call,nonsense", "p"}, "unknown rule 'nonsense'"},
       {{"--disable=External-Call", "p"}, "unknown rule 'External-Call'"},
       {{"--disable=", "p"},
        "--disable wants a list of rule ids, such as external-call,dynamic-call"},
+      {{"--callers=", "p"}, "--callers needs a name"},
+      {{"--callees", "", "p"}, "--callees needs a name"},
+      {{"--callers=A", "--depth=0", "p"}, "--depth wants a number of steps from 1 up, not '0'"},
+      {{"--depth=3", "p"}, "--depth wants --callers or --callees"},
+      {{"--diff", "old.json"}, "--diff wants two files, the old graph and the new"},
+      {{"--diff", "a", "b", "c"}, "--diff wants two files, the old graph and the new"},
+      {{"--diff", "--format=sarif", "a", "b"}, "--diff writes calls or json, not sarif"},
+      {{"--diff", "--callees=X", "a", "b"},
+       "--callers, --callees and --depth ask a scan, not --diff"},
+      {{"--diff", "--fail-on=note", "a", "b"}, "--fail-on belongs to a scan, not to --diff"},
   };
   for (const auto& c : cases) {
     const OptionsResult result = Parse(c.words);

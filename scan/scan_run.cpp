@@ -13,16 +13,22 @@
 #include <utility>
 
 #include "scan/calls_writer.h"
+#include "scan/diff_writer.h"
+#include "scan/graph_diff.h"
+#include "scan/graph_query.h"
 #include "scan/json_writer.h"
-#include "scan/output_file.h"
 #include "scan/parallel.h"
 #include "scan/path_walk.h"
 #include "scan/quickfix_writer.h"
+#include "scan/reached_calls_writer.h"
 #include "scan/resolver.h"
 #include "scan/sarif_writer.h"
+#include "scan/saved_graph.h"
 #include "scan/scan_options.h"
 #include "scan/utf16_columns.h"
+#include "scan/view_output.h"
 #include "scan/warnings_writer.h"
+#include "view/view_files.h"
 
 namespace karvo::scan {
 namespace {
@@ -91,6 +97,9 @@ void Render(const Graph& graph, OutputFormat format, std::ostream& out) {
     case OutputFormat::kQuickfix:
       WriteQuickfix(graph, out);
       break;
+    case OutputFormat::kHtml:
+    case OutputFormat::kDot:
+      break;  // rendered from karvo-view's model of the graph (RenderingOf)
   }
 }
 
@@ -126,32 +135,72 @@ class PieceBuffer final : public std::streambuf {
   std::function<void(std::string_view)> take_;
 };
 
-/// Renders the graph in the format, handing the text on in pieces.
-void RenderInPieces(const Graph& graph, OutputFormat format,
-                    std::function<void(std::string_view)> take) {
+/// Writes an output to a stream.
+using Rendering = std::function<void(std::ostream&)>;
+
+/// Renders the output, handing the text on in pieces.
+void RenderInPieces(const Rendering& render, std::function<void(std::string_view)> take) {
   PieceBuffer buffer(std::move(take));
   std::ostream out(&buffer);
-  Render(graph, format, out);
+  render(out);
   out.flush();
 }
 
 // Whether the output reached standard output or the file of -o.
-bool WriteOutput(const ScanOptions& options, const Graph& graph, std::ostream& output,
+bool WriteOutput(const ScanOptions& options, const Rendering& rendering, std::ostream& output,
                  std::ostream& errors) {
   if (options.outputPath.empty()) {
-    RenderInPieces(graph, options.format, [&output](std::string_view piece) {
+    RenderInPieces(rendering, [&output](std::string_view piece) {
       output.write(piece.data(), static_cast<std::streamsize>(piece.size()));
     });
     return Flushed(output, errors) == kScanSuccess;
   }
-  const auto render = [&](const OutputPieces& write) {
-    RenderInPieces(graph, options.format, write);
-  };
-  if (auto problem = ReplaceOutputFile(options.outputPath, render)) {
-    TellFailure(errors, options.outputPath, *problem);
+  const auto render = [&](const view::PieceWriter& write) { RenderInPieces(rendering, write); };
+  if (auto problem = view::ReplaceFileWith(options.outputPath, render)) {
+    TellFailure(errors, options.outputPath, problem->message);
     return false;
   }
   return true;
+}
+
+// The rendering of the graph in the chosen format. The page and the digraph
+// render karvo-view's model of the graph, made first; a digraph of more than
+// --max-nodes nodes is told on errors instead, and nothing is rendered.
+std::optional<Rendering> RenderingOf(const Graph& graph, const ScanOptions& options,
+                                     std::ostream& errors) {
+  const OutputFormat format = options.format;
+  if (format != OutputFormat::kHtml && format != OutputFormat::kDot) {
+    return Rendering([&graph, format](std::ostream& out) { Render(graph, format, out); });
+  }
+  const bool page = format == OutputFormat::kHtml;
+  ViewOutput view = PrepareView(graph, options.paths, page, options.maxNodes);
+  if (!view.model) {
+    errors << kProgram << view.refusal << '\n';
+    return std::nullopt;
+  }
+  return Rendering(
+      [model = std::move(view.model), page](std::ostream& out) { WriteView(*model, page, out); });
+}
+
+// Writes what the questions reach: in the calls format each call with its
+// distance, in the others the graph cut to it. A name asked that the graph
+// does not have is told, and the rest is still written.
+ScanExitStatus Answer(const ScanOptions& options, const Graph& graph, bool failed,
+                      std::ostream& output, std::ostream& errors) {
+  const CutGraph cut = CutToQuestions(graph, options.questions);
+  for (const std::string& name : cut.unknownNames) {
+    TellFailure(errors, name, "no procedure or call of that name");
+  }
+  const std::optional<Rendering> rendering =
+      options.format == OutputFormat::kCalls
+          ? Rendering([&cut](std::ostream& out) { WriteReachedCalls(cut, out); })
+          : RenderingOf(cut.graph, options, errors);
+  if (!rendering || !WriteOutput(options, *rendering, output, errors) || failed) {
+    return kScanFailure;
+  }
+  if (!cut.unknownNames.empty()) return kScanNameUnknown;
+  if (options.failOn && FindingAtLevel(cut.graph.findings, *options.failOn)) return kScanFindings;
+  return kScanSuccess;
 }
 
 ScanExitStatus Scan(const ScanOptions& options, std::ostream& output, std::ostream& errors) {
@@ -173,10 +222,36 @@ ScanExitStatus Scan(const ScanOptions& options, std::ostream& output, std::ostre
   }
   Graph graph = ResolveGraph(std::move(scans), threads);
   DropDisabled(options.disabledRules, graph.findings);
-  if (!WriteOutput(options, graph, output, errors)) failed = true;
+  if (options.questions.Asked()) return Answer(options, graph, failed, output, errors);
+  const std::optional<Rendering> rendering = RenderingOf(graph, options, errors);
+  if (!rendering || !WriteOutput(options, *rendering, output, errors)) failed = true;
   if (failed) return kScanFailure;
   if (options.failOn && FindingAtLevel(graph.findings, *options.failOn)) return kScanFindings;
   return kScanSuccess;
+}
+
+ScanExitStatus Diff(const ScanOptions& options, std::ostream& output, std::ostream& errors) {
+  if (!options.outputPath.empty() && OutputIsScanned(options.outputPath, options.paths)) {
+    TellFailure(errors, options.outputPath, "-o names a graph of the comparison");
+    return kScanFailure;
+  }
+  std::array<SavedGraph, 2> graphs;
+  bool failed = false;
+  for (std::size_t g = 0; g < graphs.size(); ++g) {
+    SavedGraphResult read = ReadSavedGraph(options.paths[g]);
+    if (read.problem) {
+      TellFailure(errors, options.paths[g], *read.problem);
+      failed = true;
+    }
+    graphs[g] = std::move(read.graph);
+  }
+  if (failed) return kScanFailure;
+  const std::vector<GraphChange> changes = DiffGraphs(graphs[0], graphs[1]);
+  const Rendering rendering = [&](std::ostream& out) {
+    (options.format == OutputFormat::kJson ? WriteDiffJson : WriteDiffLines)(changes, out);
+  };
+  if (!WriteOutput(options, rendering, output, errors)) return kScanFailure;
+  return changes.empty() ? kScanSuccess : kScanGraphsDiffer;
 }
 
 }  // namespace
@@ -201,6 +276,8 @@ ScanExitStatus RunScan(int argc, char** argv, std::ostream& output, std::ostream
       return Show(output, HelpText(), errors);
     case ScanAction::kShowVersion:
       return Show(output, VersionText(), errors);
+    case ScanAction::kDiff:
+      return Diff(parsed.options, output, errors);
     case ScanAction::kScan:
       break;
   }

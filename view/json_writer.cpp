@@ -9,54 +9,52 @@ using Json = nlohmann::ordered_json;
 
 Json TextOrNull(const std::string& text) { return text.empty() ? Json(nullptr) : Json(text); }
 
-Json ColumnsJson(const Report& report) {
+Json ColumnsJson(const CallModel& model) {
   Json columns = Json::array();
-  for (const Column& column : report.columns) {
+  for (const ModelColumn& column : model.columns) {
     columns.push_back(
         {{"name", TextOrNull(column.name)}, {"complete", column.shown == Shown::kWhole}});
   }
   return columns;
 }
 
-Json CallsJson(const Report& report, const Source& source) {
+Json CallsJson(const CallModel& model, const ModelFile& file) {
   Json calls = Json::array();
-  for (std::size_t c = 0; c < source.cells.size(); ++c) {
-    const Cell& cell = source.cells[c];
-    if (cell.count == 0) continue;
-    calls.push_back({{"column", c + 1},
-                     {"name", TextOrNull(report.columns[c].name)},
+  for (const ModelCell& cell : file.cells) {
+    calls.push_back({{"column", cell.column + 1},
+                     {"name", TextOrNull(model.columns[cell.column].name)},
                      {"count", cell.count},
-                     {"tenOrMore", cell.count >= kTenOrMore},
-                     {"firstLine", cell.firstLine ? Json(*cell.firstLine) : Json(nullptr)}});
+                     {"tenOrMore", cell.atLeast},
+                     {"firstLine", cell.sites.empty() ? Json(nullptr) : Json(cell.sites[0].line)}});
   }
   return calls;
 }
 
-Json SourcesJson(const Report& report) {
+Json SourcesJson(const CallModel& model) {
   Json sources = Json::array();
-  for (const Source& source : report.sources) {
-    sources.push_back({{"stem", source.stem},
-                       {"file", TextOrNull(source.fileName)},
-                       {"fileComplete", source.fileNameShown == Shown::kWhole},
-                       {"calls", CallsJson(report, source)}});
+  for (const ModelFile& file : model.files) {
+    sources.push_back({{"stem", file.name},
+                       {"file", TextOrNull(file.path)},
+                       {"fileComplete", file.pathShown == Shown::kWhole},
+                       {"calls", CallsJson(model, file)}});
   }
   return sources;
 }
 
 }  // namespace
 
-std::optional<Problem> JsonWriter::Write(const Report& report, std::ostream& out) const {
+std::optional<Problem> JsonWriter::Render(const CallModel& model, std::ostream& out) const {
   const Json json = {
-      {"report", report.name},
-      {"date", IsoDate(report.date)},
-      {"columnCount", report.columnCount},
-      {"tagRows", report.tagRows},
+      {"report", model.title},
+      {"date", model.date},
+      {"columnCount", model.namesInAll},
+      {"tagRows", !model.noCallSites},
       {"cut",
-       {{"header", report.headerCut},
-        {"columns", report.columnsCut},
-        {"tagRows", report.tagRowsCut}}},
-      {"columns", ColumnsJson(report)},
-      {"sources", SourcesJson(report)},
+       {{"header", model.cuts.names},
+        {"columns", model.cuts.columns},
+        {"tagRows", model.cuts.sites}}},
+      {"columns", ColumnsJson(model)},
+      {"sources", SourcesJson(model)},
   };
   // Names and file names are bytes; what is not UTF-8 becomes U+FFFD.
   out << json.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';

@@ -5,24 +5,22 @@
 namespace karvo::view {
 namespace {
 
-std::string TimesText(int count) {
-  if (count >= kTenOrMore) return "10 or more times";
-  return std::to_string(count) + (count == 1 ? " time" : " times");
+std::string TimesText(const ModelCell& cell) {
+  if (cell.atLeast) return std::to_string(cell.count) + " or more times";
+  return std::to_string(cell.count) + (cell.count == 1 ? " time" : " times");
 }
 
 }  // namespace
 
-// A report without sources has no TAG rows to miss: its list is empty.
-std::optional<Problem> QuickfixWriter::Write(const Report& report, std::ostream& out) const {
-  if (!report.sources.empty() && !report.tagRows) {
-    return Problem{"the report has no TAG rows, so no lines to jump to (run karvo with /T)"};
-  }
-  for (const Source& source : report.sources) {
-    for (std::size_t c = 0; c < source.cells.size(); ++c) {
-      const Cell& cell = source.cells[c];
-      if (!cell.firstLine) continue;
-      out << source.fileName << ':' << *cell.firstLine << ": calls " << ColumnLabel(report, c)
-          << " (" << TimesText(cell.count) << ")\n";
+// A model without files has no call sites to miss: its list is empty.
+std::optional<Problem> QuickfixWriter::Render(const CallModel& model, std::ostream& out) const {
+  if (!model.files.empty() && model.noCallSites) return Problem{*model.noCallSites};
+  for (const ModelFile& file : model.files) {
+    for (const ModelCell& cell : file.cells) {
+      if (cell.sites.empty()) continue;
+      const CallSite& first = cell.sites.front();
+      out << model.files[first.file].path << ':' << first.line << ": calls "
+          << ColumnLabel(model, cell.column) << " (" << TimesText(cell) << ")\n";
     }
   }
   return std::nullopt;

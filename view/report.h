@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "view/shown.h"
+
 namespace karvo::view {
 
 /// The count of a cell that stands for ten calls or more (the report's `*`).
@@ -17,15 +19,6 @@ struct Cell {
   int count = 0;
   /// The line of the first call, when a TAG row gives it.
   std::optional<std::uint32_t> firstLine;
-};
-
-/// How much of a name the report holds.
-enum class Shown {
-  kWhole,
-  /// The start of it: the line was cut there, so it may go on.
-  kStart,
-  /// Nothing: the line was cut before it.
-  kMissing,
 };
 
 /// A called name, as the column header gives it (at most 8 characters).
@@ -75,20 +68,11 @@ struct Report {
   bool tagRowsCut = false;
 };
 
-/// The column's name for a reader: the name, its start followed by "...",
-/// or "(column N)" when the report does not hold it. Names never hold a `.`,
-/// so the marks cannot be mistaken for part of one.
+/// The column's name for a reader (ShownLabel).
 std::string ColumnLabel(const Report& report, std::size_t column);
-
-/// The source's name for a reader: its file name when the TAG rows give it,
-/// else its stem.
-const std::string& SourceLabel(const Source& source);
 
 /// The count as a reader sees it: "1" to "9", or "10+" for ten or more.
 std::string CountText(int count);
-
-/// How many sources call the column's name.
-std::size_t CallerCount(const Report& report, std::size_t column);
 
 /// The ISO 8601 form of the date, yyyy-mm-dd.
 std::string IsoDate(const Date& date);

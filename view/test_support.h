@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "view/call_model.h"
 #include "view/format_writer.h"
 #include "view/report.h"
 
@@ -53,8 +54,50 @@ inline Report CutReport() {
   return report;
 }
 
-/// What the writer writes of the report; a refusal fails the test.
-inline std::string Rendered(const FormatWriter& writer, const Report& report) {
+/// A model with procedures, as karvo-scan makes one: MAIN.pli's MAIN calls
+/// SUB (set) and its internal LOOP, which calls PRTLINE (external), as its
+/// code outside every procedure does; SUB.pli's SUB calls PRTLINE, PGM.V
+/// (dynamic) and SUBB, which calls MAIN back: MAIN, SUB and SUBB lie on a
+/// cycle. A line's text holds what must not end the page's script.
+inline CallModel ProcedureModel() {
+  CallModel model;
+  model.title = "src & more";
+  model.namesInAll = 6;
+  model.proceduresKnown = true;
+  model.columns = {{"SUB", Shown::kWhole, Resolution::kSet, 2},
+                   {"LOOP", Shown::kWhole, Resolution::kInternal, {}},
+                   {"PRTLINE", Shown::kWhole, Resolution::kExternal, {}},
+                   {"PGM.V", Shown::kWhole, Resolution::kDynamic, {}},
+                   {"SUBB", Shown::kWhole, Resolution::kSet, 3},
+                   {"MAIN", Shown::kWhole, Resolution::kSet, 0}};
+  model.procedures = {{"MAIN", 0, 1, 2, {}, {}},
+                      {"LOOP", 0, 5, 2, 0, {}},
+                      {"SUB", 1, 1, 1, {}, {}},
+                      {"SUBB", 1, 9, 1, {}, {}}};
+  model.lineTexts = {"   CALL SUB(X); /* </script><!-- */", "   CALL LOOP;",
+                     "      CALL PRTLINE(Y);", "CALL PRTLINE;"};
+  model.files = {{"src/MAIN.pli",
+                  "src/MAIN.pli",
+                  Shown::kWhole,
+                  {{0, 1, false, {{0, 3, 9, 0, 0}}},
+                   {1, 1, false, {{0, 4, 9, 0, 1}}},
+                   {2, 2, false, {{0, 6, 12, 1, 2}, {0, 12, 6, {}, 3}}}}},
+                 {"src/SUB.pli",
+                  "src/SUB.pli",
+                  Shown::kWhole,
+                  {{2, 1, false, {{1, 2, 5, 2, {}}}},
+                   {3, 1, false, {{1, 3, 5, 2, {}}}},
+                   {4, 1, false, {{1, 4, 5, 2, {}}}},
+                   {5, 1, false, {{1, 10, 5, 3, {}}}}}}};
+  model.edges = {{{}, 0, {}, 2, 1}, {0, 0, 2, 0, 1},  {0, 0, 1, 1, 1},  {1, 0, {}, 2, 1},
+                 {2, 1, 3, 4, 1},   {2, 1, {}, 2, 1}, {2, 1, {}, 3, 1}, {3, 1, 0, 5, 1}};
+  MarkCycles(model);
+  return model;
+}
+
+/// What the writer writes of the report or the model; a refusal fails the test.
+template <typename Input>
+std::string Rendered(const FormatWriter& writer, const Input& report) {
   std::ostringstream out;
   const auto problem = writer.Write(report, out);
   EXPECT_FALSE(problem) << problem->message;

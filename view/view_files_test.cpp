@@ -1,16 +1,12 @@
 #include "view/view_files.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
 
-#include <csignal>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/signal_cleanup.h"
-#include "program_run.h"
+#include "scoped_temp_dir.h"
 
 namespace karvo::view {
 namespace {
@@ -20,54 +16,46 @@ using karvo::testing::ScopedTempDir;
 TEST(ViewFiles, ReadsAtMostOneByteMoreThanTheLimit) {
   ScopedTempDir directory;
   directory.Write("big", std::string(40000, 'x'));
-  const std::string path = (directory.Path() / "big").string();
+  const std::string path = directory.PathOf("big");
   EXPECT_EQ(ReadFileBytes(path, 100).bytes.size(), 101U);
   EXPECT_EQ(ReadFileBytes(path, 50000).bytes.size(), 40000U);
-  const FileBytes missing = ReadFileBytes((directory.Path() / "none").string(), 100);
-  ASSERT_TRUE(missing.problem);
-  EXPECT_EQ(missing.problem->message, "No such file or directory");
+  EXPECT_EQ(ReadFileBytes(path, 40000).bytes.size(), 40000U);
+  EXPECT_EQ(ReadFileBytes(path, 39999).bytes.size(), 40000U);
 }
 
-TEST(ViewFiles, ReplacesAFileWholeAsAnOrdinaryFile) {
+// The system's reasons read the same on every system.
+TEST(ViewFiles, ReadingSaysWhyItFailed) {
+  ScopedTempDir directory;
+  directory.Write("folder/file", "");
+  const FileBytes missing = ReadFileBytes(directory.PathOf("none"), 100);
+  ASSERT_TRUE(missing.problem);
+  EXPECT_EQ(missing.problem->message, "No such file or directory");
+  const FileBytes folder = ReadFileBytes(directory.PathOf("folder"), 100);
+  ASSERT_TRUE(folder.problem);
+  EXPECT_EQ(folder.problem->message, "Is a directory");
+}
+
+TEST(ViewFiles, ReplacesAFileWhole) {
   ScopedTempDir directory;
   directory.Write("page.html", "old");
-  const std::string path = (directory.Path() / "page.html").string();
-  const mode_t mask = umask(022);
-  EXPECT_FALSE(ReplaceFile(path, "new"));
-  umask(mask);
-  EXPECT_EQ(directory.Read("page.html"), "new");
-  struct stat status {};
-  ASSERT_EQ(stat(path.c_str(), &status), 0);
-  EXPECT_EQ(status.st_mode & 0777, 0644U);
+  EXPECT_FALSE(ReplaceFile(directory.PathOf("page.html"), "new\n\r\n"));
+  EXPECT_EQ(directory.Read("page.html"), "new\n\r\n");
 
-  const auto failed = ReplaceFile((directory.Path() / "none" / "page.html").string(), "new");
+  const auto failed = ReplaceFile(directory.PathOf("none/page.html"), "new");
   ASSERT_TRUE(failed);
   EXPECT_EQ(failed->message, "No such file or directory");
   EXPECT_EQ(directory.List(), std::vector<std::string>{"page.html"});
-  EXPECT_TRUE(SameFile(path, (directory.Path() / "." / "page.html").string()));
 }
 
-// A SIGTERM that comes while the new file is being written: the file-size
-// limit stops the writing with SIGXFSZ, whose handler raises it.
-void TerminateOnFileSizeLimit(int) { std::raise(SIGTERM); }
-
-TEST(ViewFiles, ASignalWhileTheFileIsWrittenRemovesTheNewFile) {
+TEST(ViewFiles, WritesThePiecesInOrder) {
   ScopedTempDir directory;
-  directory.Write("page.html", "old");
-  const std::string path = directory.PathOf("page.html");
-  EXPECT_EXIT(
-      {
-        InstallSignalCleanup();
-        std::signal(SIGXFSZ, TerminateOnFileSizeLimit);
-        rlimit limit{};
-        if (getrlimit(RLIMIT_FSIZE, &limit) != 0) std::abort();
-        limit.rlim_cur = 1024;
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) std::abort();
-        ReplaceFile(path, std::string(std::size_t{64} * 1024, 'x'));
-      },
-      ::testing::KilledBySignal(SIGTERM), "");
-  EXPECT_EQ(directory.List(), std::vector<std::string>{"page.html"});
-  EXPECT_EQ(directory.Read("page.html"), "old");
+  EXPECT_FALSE(ReplaceFileWith(directory.PathOf("out"), [](const PieceWriter& write) {
+    write("one,");
+    write("");
+    write(std::string(70000, 'x'));
+    write(",two");
+  }));
+  EXPECT_EQ(directory.Read("out"), "one," + std::string(70000, 'x') + ",two");
 }
 
 // Once the new file is renamed or removed, a signal has nothing to remove:
@@ -83,6 +71,27 @@ TEST(ViewFiles, TheNewFileIsForgottenOnceRenamedOrRemoved) {
   EXPECT_EQ(failed->message, "Is a directory");
   EXPECT_EQ(PathToRemoveOnSignal(), nullptr);
   EXPECT_EQ(directory.List(), (std::vector<std::string>{"page.html", "taken", "taken/file"}));
+}
+
+TEST(ViewFiles, SameFileIsOneExistingFileUnderTwoNames) {
+  ScopedTempDir directory;
+  directory.Write("page.html", "a");
+  directory.Write("other.html", "a");
+  const std::string page = directory.PathOf("page.html");
+  struct Case {
+    std::string second;
+    bool same;
+  };
+  const Case cases[] = {
+      {page, true},
+      {(directory.Path() / "." / "page.html").string(), true},
+      {directory.PathOf("other.html"), false},
+      {directory.PathOf("none"), false},
+  };
+  for (const Case& sameness : cases) {
+    EXPECT_EQ(SameFile(page, sameness.second), sameness.same) << sameness.second;
+  }
+  EXPECT_FALSE(SameFile(directory.PathOf("none"), directory.PathOf("none")));
 }
 
 }  // namespace

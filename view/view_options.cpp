@@ -2,16 +2,25 @@
 
 #include <getopt.h>
 
+#include <vector>
+
 #include "view/formats.h"
 
 namespace karvo::view {
 namespace {
 
-enum OptionKey : int { kFormatKey = 'f', kOutputKey = 'o', kHelpKey = 'h', kVersionKey = 'V' };
+enum OptionKey : int {
+  kFormatKey = 'f',
+  kOutputKey = 'o',
+  kDiffKey = 'd',
+  kHelpKey = 'h',
+  kVersionKey = 'V',
+};
 
 constexpr option kLongOptions[] = {
     {"format", required_argument, nullptr, kFormatKey},
     {"output", required_argument, nullptr, kOutputKey},
+    {"diff", no_argument, nullptr, kDiffKey},
     {"help", no_argument, nullptr, kHelpKey},
     {"version", no_argument, nullptr, kVersionKey},
     {nullptr, 0, nullptr, 0},
@@ -23,11 +32,54 @@ constexpr const char* kShortOptions = ":o:";
 
 Problem Usage(std::string message) { return Problem{std::move(message)}; }
 
+// The long option the word names, maybe abbreviated, when it was given an
+// argument although it takes none: getopt then tells only its key, in optopt.
+const option* LongOptionGivenArgument(const std::string& word) {
+  const std::size_t equals = word.find('=');
+  if (word.compare(0, 2, "--") != 0 || equals == std::string::npos) return nullptr;
+  const std::string_view name = std::string_view(word).substr(2, equals - 2);
+  for (const option& known : kLongOptions) {
+    if (known.name != nullptr && known.has_arg == no_argument && known.val == optopt &&
+        std::string_view(known.name).substr(0, name.size()) == name) {
+      return &known;
+    }
+  }
+  return nullptr;
+}
+
 // getopt names an unknown short option by its letter (it may stand inside a
 // group such as -xo); a long one is the word it stopped at.
-std::string UnknownOption(char** argv) {
-  if (optopt != 0) return std::string("-") + static_cast<char>(optopt);
-  return argv[optind - 1];
+Problem BadOption(char** argv) {
+  const std::string word = argv[optind - 1];
+  if (const option* given = LongOptionGivenArgument(word)) {
+    return Usage("--" + std::string(given->name) + " takes no argument");
+  }
+  if (optopt != 0) return Usage(std::string("unknown option -") + static_cast<char>(optopt));
+  return Usage("unknown option " + word);
+}
+
+// The one report to render, in the format asked for or the default one.
+std::optional<Problem> ChooseRendering(std::optional<std::string_view> format,
+                                       const std::vector<std::string>& reports,
+                                       ViewOptions& options) {
+  options.writer = FindFormat(format.value_or(kDefaultFormat));
+  if (options.writer == nullptr) return Usage("unknown format '" + std::string(*format) + "'");
+  if (reports.empty()) return Usage("no report named");
+  if (reports.size() > 1) return Usage("one report at a time");
+  options.reportPath = reports.front();
+  return std::nullopt;
+}
+
+// The two reports to compare, older first, and how to write what differs.
+std::optional<Problem> ChooseDiff(std::optional<std::string_view> format,
+                                  const std::vector<std::string>& reports, ViewOptions& options) {
+  options.action = ViewAction::kDiff;
+  if (format && *format != "json") return Usage("--diff writes lines, or JSON with --format=json");
+  if (reports.size() != 2) return Usage("--diff compares two reports, the older first");
+  options.diffForm = format ? DiffForm::kJson : DiffForm::kLines;
+  options.olderReportPath = reports[0];
+  options.reportPath = reports[1];
+  return std::nullopt;
 }
 
 }  // namespace
@@ -35,7 +87,8 @@ std::string UnknownOption(char** argv) {
 OptionsResult ParseViewOptions(int argc, char** argv) {
   OptionsResult result;
   ViewOptions& options = result.options;
-  std::string_view format = kDefaultFormat;
+  std::optional<std::string_view> format;
+  bool diff = false;
   bool help = false;
   bool version = false;
   optind = 0;  // GNU getopt starts afresh, so that a process can parse twice
@@ -48,6 +101,9 @@ OptionsResult ParseViewOptions(int argc, char** argv) {
         options.outputPath = optarg;
         if (options.outputPath.empty()) result.problem = Usage("-o needs a file name");
         break;
+      case kDiffKey:
+        diff = true;
+        break;
       case kHelpKey:
         help = true;
         break;
@@ -58,7 +114,7 @@ OptionsResult ParseViewOptions(int argc, char** argv) {
         result.problem = Usage(std::string(argv[optind - 1]) + " needs an argument");
         break;
       default:
-        result.problem = Usage("unknown option " + UnknownOption(argv));
+        result.problem = BadOption(argv);
         break;
     }
     if (result.problem) return result;
@@ -67,16 +123,9 @@ OptionsResult ParseViewOptions(int argc, char** argv) {
     options.action = help ? ViewAction::kShowHelp : ViewAction::kShowVersion;
     return result;
   }
-  options.writer = FindFormat(format);
-  if (options.writer == nullptr) {
-    result.problem = Usage("unknown format '" + std::string(format) + "'");
-  } else if (optind == argc) {
-    result.problem = Usage("no report named");
-  } else if (optind + 1 < argc) {
-    result.problem = Usage("one report at a time");
-  } else {
-    options.reportPath = argv[optind];
-  }
+  const std::vector<std::string> reports(argv + optind, argv + argc);
+  result.problem =
+      diff ? ChooseDiff(format, reports, options) : ChooseRendering(format, reports, options);
   return result;
 }
 
@@ -85,15 +134,18 @@ std::string HelpText() {
          "\n"
          "Shows an .XRF report of karvo as a web page (html, the default), a Graphviz\n"
          "graph (dot), one JSON object (json) or an editor's jump list (quickfix, for a\n"
-         "report written with /T).\n"
+         "report written with /T). With --diff, compares two reports cell by cell and\n"
+         "writes what differs, one line each, or as JSON.\n"
          "\n"
-         "  --format=FORMAT    html, dot, json or quickfix\n"
+         "  --format=FORMAT    html, dot, json or quickfix; with --diff only json\n"
+         "  --diff             compare OLD.XRF with NEW.XRF\n"
          "  -o, --output=FILE  write to FILE, replacing it only when complete, instead\n"
          "                     of standard output\n"
          "  --help             show this help\n"
          "  --version          show the version\n"
          "\n"
-         "Exit status: 0 when the report was shown, 2 otherwise.\n";
+         "Exit status: 0 when the report was shown or the reports show the same calls,\n"
+         "1 when they differ, 2 for every failure.\n";
 }
 
 std::string VersionText() { return std::string("karvo-view ") + KARVO_VERSION + "\n"; }

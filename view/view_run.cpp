@@ -2,7 +2,9 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "view/report_diff.h"
 #include "view/report_reader.h"
 #include "view/view_files.h"
 #include "view/view_options.h"
@@ -26,29 +28,63 @@ ViewExitStatus Show(std::ostream& output, const std::string& text, std::ostream&
   return Fail(errors, "standard output", Problem{"write error"});
 }
 
+// The report in the file, or why the file holds none.
+ReadResult ReadReportFile(const std::string& path) {
+  const FileBytes file = ReadFileBytes(path, kLargestReport);
+  if (file.problem) return {Report{}, file.problem};
+  if (file.bytes.size() > kLargestReport) {
+    return {Report{}, Problem{"larger than any report: not a karvo report"}};
+  }
+  return ReadReport(file.bytes);
+}
+
+// Writes the text to output, or to the file of -o, which must be none of the
+// reports read: writing over one would lose it for what was made of it.
+ViewExitStatus Deliver(const ViewOptions& options, const std::string& text,
+                       const std::vector<std::string>& reports, std::ostream& output,
+                       std::ostream& errors) {
+  if (options.outputPath.empty()) return Show(output, text, errors);
+  for (const std::string& report : reports) {
+    if (SameFile(options.outputPath, report)) {
+      return Fail(errors, options.outputPath, Problem{"-o names the report itself"});
+    }
+  }
+  if (auto problem = ReplaceFile(options.outputPath, text)) {
+    return Fail(errors, options.outputPath, *problem);
+  }
+  return kViewSuccess;
+}
+
 // The rendering, whole, or the problem that kept it from being made.
 ViewExitStatus Render(const ViewOptions& options, std::ostream& output, std::ostream& errors) {
   const std::string& path = options.reportPath;
-  const FileBytes file = ReadFileBytes(path, kLargestReport);
-  if (file.problem) return Fail(errors, path, *file.problem);
-  if (file.bytes.size() > kLargestReport) {
-    return Fail(errors, path, Problem{"larger than any report: not a karvo report"});
-  }
-  const ReadResult read = ReadReport(file.bytes);
+  const ReadResult read = ReadReportFile(path);
   if (read.problem) return Fail(errors, path, *read.problem);
   std::ostringstream rendering;
   if (auto problem = options.writer->Write(read.report, rendering)) {
     return Fail(errors, path, *problem);
   }
-  if (options.outputPath.empty()) return Show(output, rendering.str(), errors);
-  // Writing over the report would lose it for the rendering of it.
-  if (SameFile(options.outputPath, path)) {
-    return Fail(errors, options.outputPath, Problem{"-o names the report itself"});
+  return Deliver(options, rendering.str(), {path}, output, errors);
+}
+
+// The differences of the two reports, whole; the older report is read first,
+// so that of two faulty files it is the one named.
+ViewExitStatus Diff(const ViewOptions& options, std::ostream& output, std::ostream& errors) {
+  const ReadResult older = ReadReportFile(options.olderReportPath);
+  if (older.problem) return Fail(errors, options.olderReportPath, *older.problem);
+  const ReadResult newer = ReadReportFile(options.reportPath);
+  if (newer.problem) return Fail(errors, options.reportPath, *newer.problem);
+  const ReportDiff diff = DiffReports(older.report, newer.report);
+  std::ostringstream text;
+  if (options.diffForm == DiffForm::kJson) {
+    WriteDiffJson(diff, text);
+  } else {
+    WriteDiffLines(diff, text);
   }
-  if (auto problem = ReplaceFile(options.outputPath, rendering.str())) {
-    return Fail(errors, options.outputPath, *problem);
-  }
-  return kViewSuccess;
+  const ViewExitStatus written =
+      Deliver(options, text.str(), {options.olderReportPath, options.reportPath}, output, errors);
+  if (written != kViewSuccess) return written;
+  return diff.Empty() ? kViewSuccess : kViewDiffers;
 }
 
 }  // namespace
@@ -64,6 +100,8 @@ ViewExitStatus RunView(int argc, char** argv, std::ostream& output, std::ostream
       return Show(output, HelpText(), errors);
     case ViewAction::kShowVersion:
       return Show(output, VersionText(), errors);
+    case ViewAction::kDiff:
+      return Diff(parsed.options, output, errors);
     case ViewAction::kRender:
       break;
   }

@@ -51,5 +51,16 @@ TEST_F(ViewRun, FailsWhenTheOutputCannotBeWritten) {
   EXPECT_EQ(errors.str(), "karvo-view: standard output: write error\n");
 }
 
+// Differences that could not be written are a failure, not a difference.
+TEST_F(ViewRun, DiffThatCannotBeWrittenFails) {
+  directory.Write("OLD.XRF", "PAY.XRF,20261222,000,000\r\n\r\n");
+  directory.Write("NEW.XRF", "PAY.XRF,20261222,001,000\r\n\r\nPAYMAIN \r\n");
+  EXPECT_EQ(Run({"--diff", Path("OLD.XRF"), Path("NEW.XRF")}), kViewDiffers);
+  EXPECT_EQ(output.str(), "+ source PAYMAIN\n");
+  output.setstate(std::ios::badbit);
+  EXPECT_EQ(Run({"--diff", Path("OLD.XRF"), Path("NEW.XRF")}), kViewFailure);
+  EXPECT_EQ(errors.str(), "karvo-view: standard output: write error\n");
+}
+
 }  // namespace
 }  // namespace karvo::view

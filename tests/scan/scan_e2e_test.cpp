@@ -206,5 +206,77 @@ TEST_F(ScanOfFixtures, FilesThatCannotBeReadFailTheRunAndTheRestIsReported) {
   EXPECT_EQ(result.exitStatus, 2);
 }
 
+// The digraph of the examples, whole, and Graphviz draws it without a word.
+TEST_F(ScanOfFixtures, DotGraphOfTheExamplesClustersProceduresByFile) {
+  const ProgramResult result = Scan({"--format=dot", "-o", "calls.dot", "examples"});
+  EXPECT_EQ(errors, "");
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(directory.Read("calls.dot"),
+            "digraph calls {\n"
+            "  graph [rankdir=LR, labelloc=t, fontname=\"Helvetica\", label=\"examples: "
+            "procedures by file, each call counted\"];\n"
+            "  node [fontname=\"Helvetica\"];\n"
+            "  edge [fontname=\"Helvetica\", fontsize=10];\n"
+            "  node [shape=box];\n"
+            "  subgraph \"cluster_f1\" {\n"
+            "    label=\"examples/PAYMAIN.PL1\";\n"
+            "    \"p1\" [label=\"PAYMAIN\"];\n"
+            "  }\n"
+            "  subgraph \"cluster_f2\" {\n"
+            "    label=\"examples/PAYSUB.PL1\";\n"
+            "    \"p2\" [label=\"PAYCALC\"];\n"
+            "  }\n"
+            "  subgraph \"cluster_names\" {\n"
+            "    label=\"external and dynamic\";\n"
+            "    node [shape=ellipse];\n"
+            "    \"n2\" [label=\"PRTLINE\"];\n"
+            "  }\n"
+            "  \"p1\" -> \"p2\" [label=\"1\", weight=1, penwidth=1.3];\n"
+            "  \"p1\" -> \"n2\" [label=\"2\", weight=2, penwidth=1.6];\n"
+            "  \"p2\" -> \"n2\" [label=\"12\", weight=12, penwidth=4];\n"
+            "}\n");
+  if (!std::filesystem::exists("/usr/bin/dot")) GTEST_SKIP() << "Graphviz's dot is not installed";
+  for (const char* paths : {"examples", "bank"}) {
+    ASSERT_EQ(Scan({"--format=dot", "-I", "bank/members", "-o", "graph.dot", paths}).exitStatus, 0);
+    std::string warnings;
+    const ProgramResult svg =
+        RunProgram(directory.Path(), {"/usr/bin/dot", "-Tsvg", "graph.dot"}, &warnings);
+    EXPECT_EQ(svg.exitStatus, 0) << paths;
+    EXPECT_EQ(warnings, "") << paths;
+  }
+}
+
+TEST_F(ScanOfFixtures, DotGraphOfMoreThanMaxNodesIsNotWritten) {
+  directory.Write("graph.dot", "old");
+  const ProgramResult result =
+      Scan({"--format=dot", "--max-nodes=2", "-o", "graph.dot", "examples"});
+  EXPECT_EQ(result.exitStatus, 2);
+  EXPECT_EQ(errors, OnConsole("karvo-scan: the graph has 3 nodes, more than --max-nodes (2): cut "
+                              "it to what a name reaches with --callees NAME, or raise "
+                              "--max-nodes\n"));
+  EXPECT_EQ(directory.Read("graph.dot"), "old");
+  EXPECT_EQ(Scan({"--format=dot", "--max-nodes=3", "examples"}).exitStatus, 0);
+}
+
+// The page holds the table and, for its script, every call site with the
+// text of its line.
+TEST_F(ScanOfFixtures, PageOfTheExamplesHoldsTheTableAndEveryCallSite) {
+  const ProgramResult result = Scan({"--format=html", "-o", "page.html", "examples"});
+  EXPECT_EQ(errors, "");
+  EXPECT_EQ(result.exitStatus, 0);
+  const std::string page = directory.Read("page.html");
+  EXPECT_NE(page.find("<tr id=\"f2\" data-f=\"1\"><th scope=\"row\">examples/PAYSUB.PL1</th>"
+                      "<td></td><td class=\"n10\">12</td><td class=\"total\">12</td></tr>"),
+            std::string::npos)
+      << page;
+  const std::string open = "<script type=\"application/json\" id=\"call-model\">";
+  const std::size_t begin = page.find(open) + open.size();
+  const auto data =
+      nlohmann::json::parse(page.substr(begin, page.find("</script>", begin) - begin));
+  EXPECT_EQ(data["cells"][0], nlohmann::json::parse("[0, 0, 1, false, [[0, 12, 12, 0, 0]]]"));
+  EXPECT_EQ(data["texts"][0], "      CALL PAYCALC(EMPLOYEES, TOTAL);");
+  EXPECT_EQ(data["texts"].size(), 15U);
+}
+
 }  // namespace
 }  // namespace karvo::testing
