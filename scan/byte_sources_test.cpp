@@ -4,14 +4,12 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
+
+#include "scoped_temp_dir.h"
 
 namespace karvo::scan {
 namespace {
-
-namespace fs = std::filesystem;
 
 /// Reads the source to its end in reads of capacity bytes, noting how many
 /// bytes each read gave.
@@ -37,24 +35,13 @@ TEST(TextBytesTest, HandsOutPiecesOfTheChosenSize) {
   EXPECT_FALSE(small.Failed());
 }
 
-class FileBytesTest : public testing::Test {
+class FileBytesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    directory = fs::temp_directory_path() /
-                ("karvo_scan_bytes_" +
-                 std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(directory);
-    fs::create_directories(directory);
-  }
-  void TearDown() override { fs::remove_all(directory); }
-
-  std::string Write(const char* name, const std::string& text) {
-    const fs::path path = directory / name;
-    std::ofstream(path, std::ios::binary) << text;
-    return path.string();
+  std::string Write(const char* name, const std::string& text) const {
+    return directory.Write(name, text);
   }
 
-  fs::path directory;
+  karvo::testing::ScopedTempDir directory;
 };
 
 TEST_F(FileBytesTest, ReadsEveryByteAndAgainAfterRewind) {
@@ -85,7 +72,7 @@ TEST_F(FileBytesTest, RewindsAfterAPartOfTheFile) {
 }
 
 TEST_F(FileBytesTest, TellsWhyAFileCannotBeOpened) {
-  FileBytes bytes((directory / "missing.pli").string());
+  FileBytes bytes(directory.PathOf("missing.pli"));
   EXPECT_FALSE(bytes.Opened());
   EXPECT_EQ(bytes.Reason(), std::strerror(ENOENT));
   char buffer[16];
@@ -93,7 +80,7 @@ TEST_F(FileBytesTest, TellsWhyAFileCannotBeOpened) {
 }
 
 TEST_F(FileBytesTest, ADirectoryFailsToOpenOrToRead) {
-  FileBytes bytes(directory.string());
+  FileBytes bytes(directory.Path().string());
   if (bytes.Opened()) {
     char buffer[16];
     EXPECT_EQ(bytes.Read(buffer, sizeof buffer), 0U);

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "scan/test_directory.h"
+#include "scoped_temp_dir.h"
 
 namespace karvo::scan {
 namespace {
+
+using karvo::testing::ScopedTempDir;
 
 CallSite CallAt(std::uint32_t file, std::uint32_t line, std::uint32_t column) {
   CallSite call;
@@ -14,7 +16,7 @@ CallSite CallAt(std::uint32_t file, std::uint32_t line, std::uint32_t column) {
 }
 
 TEST(CallLines, ReadsEachCallsLineOnceWithoutItsLineEnd) {
-  TestDirectory directory;
+  ScopedTempDir directory;
   Graph graph;
   graph.files = {{directory.Write("a.pli", "CALL A;\r\n  CALL B; CALL C;\nX;\n   CALL D;"), 4, {}},
                  {directory.Write("b.pli", "\n\nCALL E;\n"), 3, {}},
@@ -30,7 +32,7 @@ TEST(CallLines, ReadsEachCallsLineOnceWithoutItsLineEnd) {
 // A long line keeps the bytes around its first call, marked where cut; so
 // a page holds a bounded text per call site, whatever the line.
 TEST(CallLines, KeepsOfALongLineTheBytesAroundItsFirstCall) {
-  TestDirectory directory;
+  ScopedTempDir directory;
   const std::string before(1000, 'x');
   const std::string after(70000, 'y');  // past one piece of the reading
   Graph graph;

@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "scan/test_directory.h"
+#include "scoped_temp_dir.h"
 
 namespace karvo::scan {
 namespace {
+
+using karvo::testing::ScopedTempDir;
 
 /// FILE-INDEX:LINE:COLUMN NAME, one per call site.
 std::vector<std::string> Calls(const FileScan& scan) {
@@ -37,14 +39,14 @@ std::vector<std::string> Paths(const FileScan& scan, const std::string& root) {
   return paths;
 }
 
-class ScanFileTest : public testing::Test {
+class ScanFileTest : public ::testing::Test {
  protected:
   std::string Write(const std::string& relative, const std::string& text) {
     return directory.Write(relative, text);
   }
   std::string Root() const { return directory.Path().generic_string(); }
 
-  TestDirectory directory;
+  ScopedTempDir directory;
   ScanSettings settings;
 };
 

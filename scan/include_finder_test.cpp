@@ -8,10 +8,12 @@
 #include <thread>
 #include <vector>
 
-#include "scan/test_directory.h"
+#include "scoped_temp_dir.h"
 
 namespace karvo::scan {
 namespace {
+
+using karvo::testing::ScopedTempDir;
 
 struct FinderCase {
   const char* what;
@@ -24,11 +26,11 @@ struct FinderCase {
   std::vector<std::string> extensions = {"inc", "cpy", "pli", "pl1"};
 };
 
-class MemberSearch : public testing::TestWithParam<FinderCase> {};
+class MemberSearch : public ::testing::TestWithParam<FinderCase> {};
 
 TEST_P(MemberSearch, LooksInTheIncludingDirectoryThenInEachIncludeDirectory) {
   const FinderCase& c = GetParam();
-  TestDirectory directory;
+  ScopedTempDir directory;
   const std::string root = directory.Path().generic_string();
   directory.Write("own/main.pli", "");
   for (const std::string& file : c.files) directory.Write(file, "");
@@ -49,7 +51,7 @@ TEST_P(MemberSearch, LooksInTheIncludingDirectoryThenInEachIncludeDirectory) {
 
 INSTANTIATE_TEST_SUITE_P(
     Members, MemberSearch,
-    testing::Values(
+    ::testing::Values(
         FinderCase{
             "own directory first", {"own/defs.inc", "inc1/defs.inc"}, "DEFS", "own/defs.inc"},
         FinderCase{"then each include directory in order",
@@ -84,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         FinderCase{"nowhere", {"other/defs.inc"}, "DEFS", ""}));
 
 TEST(MemberSearch, ShowsPathsJoinedAsTheIncludingFileIsShown) {
-  TestDirectory directory;
+  ScopedTempDir directory;
   directory.Write("main.pli", "");
   directory.Write("defs.inc", "");
   const std::string root = directory.Path().generic_string();
@@ -96,7 +98,7 @@ TEST(MemberSearch, ShowsPathsJoinedAsTheIncludingFileIsShown) {
 }
 
 TEST(MemberSearch, OneFinderServesThreadsAtOnce) {
-  TestDirectory directory;
+  ScopedTempDir directory;
   directory.Write("main.pli", "");
   for (const char* name : {"a.inc", "b.inc", "c.inc", "d.inc"}) directory.Write(name, "");
   const std::string root = directory.Path().generic_string();

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "scan/test_directory.h"
+#include "scoped_temp_dir.h"
 
 namespace karvo::scan {
 namespace {
+
+using karvo::testing::ScopedTempDir;
 
 namespace fs = std::filesystem;
 
@@ -26,7 +28,7 @@ class PathWalk : public ::testing::Test {
   }
   std::string Root() const { return directory.Path().generic_string() + '/'; }
 
-  TestDirectory directory;
+  ScopedTempDir directory;
 };
 
 TEST_F(PathWalk, WalksDirectoriesForTheExtensionsInByteOrderOfThePaths) {

@@ -4,10 +4,12 @@
 
 #include <string>
 
-#include "scan/test_directory.h"
+#include "scoped_temp_dir.h"
 
 namespace karvo::scan {
 namespace {
+
+using karvo::testing::ScopedTempDir;
 
 TEST(SavedGraph, ReadsProceduresAndCallsPassingOverKeysItDoesNotKnow) {
   // As karvo-scan writes it, with a list, keys and values that a later
@@ -101,7 +103,7 @@ TEST(SavedGraph, TellsTheFirstFaultOfTextThatIsNoSavedGraph) {
 }
 
 TEST(SavedGraph, ReadsAFileOrGivesTheSystemsReason) {
-  const TestDirectory directory;
+  const ScopedTempDir directory;
   const std::string path =
       directory.Write("old.json", R"({"procedures": [], "calls": [{"caller": null,
         "name": "X", "file": "a.pli"}]})");

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "scan/test_directory.h"
+#include "scoped_temp_dir.h"
 
 namespace karvo::scan {
 namespace {
+
+using karvo::testing::ScopedTempDir;
 
 TEST(Utf16Units, CountsSequencesAsUtf16AndEachInvalidByteAsOne) {
   const struct {
@@ -35,7 +37,7 @@ Graph GraphOf(const std::string& path, const std::vector<Location>& places) {
 }
 
 TEST(FindingColumns, ReadsTheLinesAgainAndConvertsTheColumnsOfTheirFindings) {
-  const TestDirectory directory;
+  const ScopedTempDir directory;
   const std::string path = directory.Write("a.pli",
                                            "X = 1;\r\n"
                                            "IF A \xC2\xAC= B THEN CALL \xC3\x84X;\r\n"
@@ -55,7 +57,7 @@ TEST(FindingColumns, ReadsTheLinesAgainAndConvertsTheColumnsOfTheirFindings) {
 }
 
 TEST(FindingColumns, GivesNoColumnsForAFileThatCannotBeReadAgain) {
-  const TestDirectory directory;
+  const ScopedTempDir directory;
   const std::string path = (directory.Path() / "gone.pli").generic_string();
   EXPECT_TRUE(FindingColumns(GraphOf(path, {{0, 1, 5}})).empty());
 }

@@ -23,10 +23,11 @@ ScopedTempDir::~ScopedTempDir() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-void ScopedTempDir::Write(const std::string& name, const std::string& bytes) const {
+std::string ScopedTempDir::Write(const std::string& name, const std::string& bytes) const {
   const std::filesystem::path file = path_ / name;
   std::filesystem::create_directories(file.parent_path());
   std::ofstream(file, std::ios::binary) << bytes;
+  return file.generic_string();
 }
 
 std::string ScopedTempDir::Read(const std::string& name) const {

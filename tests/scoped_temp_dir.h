@@ -17,8 +17,9 @@ class ScopedTempDir {
   const std::filesystem::path& Path() const { return path_; }
   /// The path of a name below the directory.
   std::string PathOf(const std::string& name) const { return (path_ / name).string(); }
-  /// Writes a file below the directory, making its parent directories.
-  void Write(const std::string& name, const std::string& bytes) const;
+  /// Writes a file below the directory, making its parent directories;
+  /// the file's path, with / separators.
+  std::string Write(const std::string& name, const std::string& bytes) const;
   std::string Read(const std::string& name) const;
   bool Exists(const std::string& name) const;
   /// The names of every entry below the directory, sorted.
