@@ -105,6 +105,7 @@ TEST(MemberSearch, OneFinderServesThreadsAtOnce) {
   IncludeFinder finder({}, {"inc"});
   std::vector<std::vector<std::optional<std::string>>> found(8);
   std::vector<std::thread> threads;
+  threads.reserve(found.size());
   for (auto& mine : found) {
     threads.emplace_back([&] {
       for (const char* member : {"A", "B", "C", "D", "E"}) {
