@@ -33,27 +33,40 @@ constexpr const char* kShortOptions = ":o:";
 Problem Usage(std::string message) { return Problem{std::move(message)}; }
 
 // The long option the word names, maybe abbreviated, when it was given an
-// argument although it takes none: getopt then tells only its key, in optopt.
+// argument although it takes none. getopt tells that case apart from others
+// in ways that differ between C libraries (glibc sets only optopt; mingw-w64
+// takes it for a missing argument), so the word itself is read: the option
+// of that exact name, else the one option the name abbreviates.
 const option* LongOptionGivenArgument(const std::string& word) {
   const std::size_t equals = word.find('=');
   if (word.compare(0, 2, "--") != 0 || equals == std::string::npos) return nullptr;
   const std::string_view name = std::string_view(word).substr(2, equals - 2);
+  const option* exact = nullptr;
+  const option* abbreviated = nullptr;
+  int abbreviations = 0;
   for (const option& known : kLongOptions) {
-    if (known.name != nullptr && known.has_arg == no_argument && known.val == optopt &&
-        std::string_view(known.name).substr(0, name.size()) == name) {
-      return &known;
+    if (known.name == nullptr) continue;
+    const std::string_view full(known.name);
+    if (full == name) {
+      exact = &known;
+    } else if (full.substr(0, name.size()) == name) {
+      abbreviated = &known;
+      ++abbreviations;
     }
   }
-  return nullptr;
+  const option* named = exact != nullptr ? exact : abbreviations == 1 ? abbreviated : nullptr;
+  return named != nullptr && named->has_arg == no_argument ? named : nullptr;
+}
+
+Problem NoArgumentTaken(const option& given) {
+  return Usage("--" + std::string(given.name) + " takes no argument");
 }
 
 // getopt names an unknown short option by its letter (it may stand inside a
 // group such as -xo); a long one is the word it stopped at.
 Problem BadOption(char** argv) {
   const std::string word = argv[optind - 1];
-  if (const option* given = LongOptionGivenArgument(word)) {
-    return Usage("--" + std::string(given->name) + " takes no argument");
-  }
+  if (const option* given = LongOptionGivenArgument(word)) return NoArgumentTaken(*given);
   if (optopt != 0) return Usage(std::string("unknown option -") + static_cast<char>(optopt));
   return Usage("unknown option " + word);
 }
@@ -111,7 +124,11 @@ OptionsResult ParseViewOptions(int argc, char** argv) {
         version = true;
         break;
       case ':':
-        result.problem = Usage(std::string(argv[optind - 1]) + " needs an argument");
+        if (const option* given = LongOptionGivenArgument(argv[optind - 1])) {
+          result.problem = NoArgumentTaken(*given);
+        } else {
+          result.problem = Usage(std::string(argv[optind - 1]) + " needs an argument");
+        }
         break;
       default:
         result.problem = BadOption(argv);
