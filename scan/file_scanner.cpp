@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <system_error>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -128,29 +129,29 @@ class IncludeStack final : public TokenFeed {
     const IncludeRequest& request = *entry.pending;
     scan::Include include{request.at, request.member, request.kind, std::nullopt};
     if (membersRead_ == kMostMembersRead) {
-      scan_.includes.push_back(include);
+      Record(include);
       if (!limitTold_) {
-        scan_.findings.push_back(MakeFinding(RuleId::kIncludeLimit, request.at,
-                                             LimitMessage(request.member), request.member));
+        Record(MakeFinding(RuleId::kIncludeLimit, request.at, LimitMessage(request.member),
+                           request.member));
       }
       limitTold_ = true;
       return;
     }
     const std::optional<std::string> path = finder_.Find(request.member, entry.includingPath);
     if (!path) {
-      scan_.includes.push_back(include);
-      scan_.findings.push_back(MakeFinding(RuleId::kIncludeNotFound, request.at,
-                                           NotFoundMessage(request.member), request.member));
+      Record(include);
+      Record(MakeFinding(RuleId::kIncludeNotFound, request.at, NotFoundMessage(request.member),
+                         request.member));
       return;
     }
     KnowFileIdentity();
     entry.identity = IdentityOf(*path);
     entry.file = FileIndex(entry.identity, *path);
     include.file = entry.file;
-    scan_.includes.push_back(include);
+    Record(include);
     if (IsBeingRead(entry.identity)) {
-      scan_.findings.push_back(MakeFinding(RuleId::kIncludeCycle, request.at,
-                                           CycleMessage(request.member), request.member));
+      Record(MakeFinding(RuleId::kIncludeCycle, request.at, CycleMessage(request.member),
+                         request.member));
       return;
     }
     const bool readBefore = read_.count(entry.identity) != 0;
@@ -190,8 +191,7 @@ class IncludeStack final : public TokenFeed {
     FileRecord& record = scan_.files[entry.file];
     record.lines = survey->lines;
     if (survey->hasNul) {
-      scan_.findings.push_back(
-          MakeFinding(RuleId::kNotText, {entry.file, 1, 1}, kNotTextMessage, record.path));
+      Record(MakeFinding(RuleId::kNotText, {entry.file, 1, 1}, kNotTextMessage, record.path));
       if (entry.file == 0) scan_.failure = kNotTextFailure;
       return false;
     }
@@ -208,9 +208,8 @@ class IncludeStack final : public TokenFeed {
       return;
     }
     const IncludeRequest& request = *entry.pending;
-    scan_.findings.push_back(MakeFinding(RuleId::kIncludeNotFound, request.at,
-                                         UnreadableMessage(request.member, reason),
-                                         request.member));
+    Record(MakeFinding(RuleId::kIncludeNotFound, request.at,
+                       UnreadableMessage(request.member, reason), request.member));
   }
 
   /// At the end of a file's text: the comment or string left open there.
@@ -219,14 +218,32 @@ class IncludeStack final : public TokenFeed {
     const std::optional<OpenConstruct>& open = entry.lexer->Open();
     if (!open) return;
     const bool comment = open->kind == OpenConstruct::kComment;
-    scan_.findings.push_back(MakeFinding(
-        RuleId::kUnterminated, {entry.file, open->line, open->column},
-        comment ? kCommentOpenMessage : kStringOpenMessage, scan_.files[entry.file].path));
+    Record(MakeFinding(RuleId::kUnterminated, {entry.file, open->line, open->column},
+                       comment ? kCommentOpenMessage : kStringOpenMessage,
+                       scan_.files[entry.file].path));
+  }
+
+  /// Records an include or a finding once: a member read in several
+  /// places gives its includes and their findings again at the same
+  /// places. Three fuzzed files of 1.6 KB whose members include each
+  /// other gave thousands of copies, which took 0.29 s to sort out.
+  void Record(const scan::Include& include) {
+    if (recordedIncludes_.emplace(include.at, include.member, include.kind, include.file).second) {
+      scan_.includes.push_back(include);
+    }
+  }
+  void Record(Finding finding) {
+    if (recordedFindings_.emplace(finding.at, finding.rule, finding.message).second) {
+      scan_.findings.push_back(std::move(finding));
+    }
   }
 
   const ScanSettings& settings_;
   FileScan& scan_;
   IncludeFinder& finder_;
+  std::set<std::tuple<Location, std::string, IncludeKind, std::optional<std::uint32_t>>>
+      recordedIncludes_;
+  std::set<std::tuple<Location, std::string, std::string>> recordedFindings_;
   std::vector<StackEntry> stack_;
   /// Each file's index in FileScan::files, by its identity.
   std::map<std::string, std::uint32_t> fileIndex_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -134,17 +135,20 @@ TEST_F(ScanFileTest, AFileReadsAtMostAThousandMembersInPlace) {
     for (int i = 0; i < 10; ++i) member += "%INCLUDE M" + std::to_string(level + 1) + ";\n";
     Write("m" + std::to_string(level) + ".inc", member);
   }
-  Write("m6.inc", "");
+  Write("m6.inc", "CALL X6;\n");
   Write("next.inc", "CALL NEXT;\n");
   const FileScan scan = ScanFile(main, settings);
-  std::size_t read = 0;
-  for (const Include& include : scan.includes) read += include.file ? 1 : 0;
-  EXPECT_EQ(read, 1000U);
+  // Each member read gives its one call.
+  EXPECT_EQ(scan.calls.size(), 1000U);
   const std::vector<std::string> findings = Findings(scan);
   ASSERT_EQ(findings.size(), 1U);
   EXPECT_EQ(findings[0].substr(0, 22), "include-limit warning ");
-  // The includes met after the limit stand in the list, not found.
-  EXPECT_GT(scan.includes.size(), read);
+  // The includes met after the limit stand in the list, not found; an
+  // include met again at the same place stands in it once, where the
+  // thousand readings of ten includes each would give ten thousand.
+  EXPECT_TRUE(std::any_of(scan.includes.begin(), scan.includes.end(),
+                          [](const Include& include) { return !include.file; }));
+  EXPECT_LT(scan.includes.size(), 100U);
 }
 
 TEST_F(ScanFileTest, ACommentOrStringLeftOpenEndsTheScanOfItsFile) {
