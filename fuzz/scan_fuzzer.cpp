@@ -19,6 +19,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "scan/file_scanner.h"
@@ -33,14 +34,31 @@ void Expect(bool holds) {
   if (!holds) __builtin_trap();
 }
 
-// One directory for the whole run, written anew for every input.
-const std::filesystem::path& Directory() {
-  static const std::filesystem::path directory = [] {
+// One directory for the whole run, written anew for every input, and
+// removed when the run ends (a run of many workers made one each).
+class RunDirectory {
+ public:
+  RunDirectory() {
     std::string name = (std::filesystem::temp_directory_path() / "karvo-scan-fuzz.XXXXXX").string();
     if (mkdtemp(name.data()) == nullptr) std::abort();
-    return std::filesystem::path(name);
-  }();
-  return directory;
+    path_ = name;
+  }
+  ~RunDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  RunDirectory(const RunDirectory&) = delete;
+  RunDirectory& operator=(const RunDirectory&) = delete;
+
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+const std::filesystem::path& Directory() {
+  static const RunDirectory directory;
+  return directory.Path();
 }
 
 std::vector<std::string> SplitFiles(std::string_view bytes) {
