@@ -44,6 +44,8 @@ struct Block {
   Location at;  ///< of the first label, or of the keyword of an unlabelled block
   std::uint32_t endLine = 0;
   bool main = false;
+  /// For a procedure: how its statement is written.
+  ProcedureForm form;
   /// The names declared in the block; they hold for the whole block. Once
   /// a file is read, KeepDecidingDeclarations leaves only those that decide
   /// a call of its scan.
@@ -59,6 +61,9 @@ struct RawCall {
   /// The form alone makes the call dynamic: a qualified or subscripted
   /// reference, or a program name that is not a literal.
   bool dynamicForm = false;
+  /// For a CALL statement: how it is written (in a byte the alignment
+  /// leaves free, so that a raw call takes no more room).
+  CallForm form;
   Location at;
 };
 

@@ -24,7 +24,7 @@ FileScan NestedScan() {
 }
 
 void AddCall(FileScan& scan, std::uint32_t block, const std::string& name, CallKind kind) {
-  scan.calls.push_back(RawCall{block, name, kind, false, Location{0, 9, 1}});
+  scan.calls.push_back(RawCall{block, name, kind, false, {}, Location{0, 9, 1}});
 }
 
 std::map<std::string, Declared> Names(const Block& block) {

@@ -32,6 +32,25 @@ struct Entry {
   Location at;
 };
 
+/// How a procedure statement is written, as far as a reader of the first
+/// words of a line (karvo's classic report) depends on it.
+struct ProcedureForm {
+  enum Bit : std::uint8_t {
+    kProcedureWord = 1,      ///< PROCEDURE, not PROC
+    kBlankBeforeColon = 2,   ///< LABEL : PROC
+    kNoBlankAfterColon = 4,  ///< LABEL:PROC
+    kSeveralLabels = 8,      ///< A: B: PROC
+    /// A condition prefix or another statement stands before the first label
+    /// on its line.
+    kAfterOtherCode = 16,
+  };
+  std::uint8_t bits = 0;
+  /// The keyword PROC or PROCEDURE: its case is that of the text there.
+  Location keyword;
+
+  bool Has(Bit bit) const { return (bits & bit) != 0; }
+};
+
 struct Procedure {
   /// The first label: the procedure's name.
   std::string name;
@@ -45,6 +64,7 @@ struct Procedure {
   /// Nested in no other block, or directly in a PACKAGE.
   bool external = false;
   bool main = false;  ///< OPTIONS(MAIN)
+  ProcedureForm form;
 };
 
 enum class CallKind : std::uint8_t { kCall, kFunction, kFetch, kCicsLink, kCicsXctl, kSqlCall };
@@ -59,6 +79,41 @@ enum class Resolution : std::uint8_t {
   /// An entry variable, a qualified or subscripted reference, or a program
   /// name that is not a literal.
   kDynamic,
+};
+
+/// What stands before the keyword of a CALL statement on its line: the
+/// nearest of the clauses, labels and prefixes read before it, or nothing.
+enum class CallLead : std::uint8_t {
+  kLineStart,  ///< nothing: CALL is the first code of its line
+  kColumnOne,  ///< nothing, and CALL begins in column 1
+  kThen,
+  kElse,
+  kOn,  ///< the condition of an ON statement
+  kWhen,
+  kOtherwise,
+  kLabel,
+  kPrefix,     ///< a condition prefix, (SIZE):
+  kStatement,  ///< another statement ends on the line before it
+};
+
+/// How a CALL statement is written, in one byte: what stands before its
+/// keyword on the line, and whether its name stands on a later line than
+/// the keyword. A reader of a line's first words sees a call only where
+/// CALL leads the line and the name follows on it.
+class CallForm {
+ public:
+  CallForm() = default;
+  CallForm(CallLead lead, bool nameOnLaterLine)
+      : bits_(static_cast<std::uint8_t>(static_cast<std::uint8_t>(lead) |
+                                        (nameOnLaterLine ? kNameOnLaterLine : 0))) {}
+
+  CallLead Lead() const { return static_cast<CallLead>(bits_ & kLeadBits); }
+  bool NameOnLaterLine() const { return (bits_ & kNameOnLaterLine) != 0; }
+
+ private:
+  static constexpr std::uint8_t kLeadBits = 0x0F;
+  static constexpr std::uint8_t kNameOnLaterLine = 0x10;
+  std::uint8_t bits_ = 0;
 };
 
 /// Why a call resolved external is: what the calling blocks say of the name.
@@ -78,6 +133,8 @@ struct CallSite {
   std::optional<Location> targetAt;
   /// The called name's first character (inside the quotes of a literal).
   Location at;
+  /// For a CALL statement: how it is written.
+  CallForm form;
 };
 
 enum class IncludeKind : std::uint8_t { kInclude, kXInclude, kSqlInclude, kLibrarian };

@@ -335,6 +335,8 @@ class GraphBuilder {
     procedure.parent = NearestProcedure(kept, block.parent);
     procedure.external = !block.parent || blocks.at(*block.parent).kind == BlockKind::kPackage;
     procedure.main = block.main;
+    procedure.form = block.form;
+    procedure.form.keyword = InGraph(kept, block.form.keyword);
     return procedure;
   }
 
@@ -422,6 +424,7 @@ class GraphBuilder {
     site.name = raw.name;
     site.kind = raw.kind;
     site.at = InGraph(kept, raw.at);
+    site.form = raw.form;
     if (raw.dynamicForm) {
       if (candidate) return std::nullopt;
       site.resolution = Resolution::kDynamic;

@@ -63,7 +63,7 @@ class ScanOf {
   ScanOf& Call(std::optional<std::uint32_t> block, const std::string& name, std::uint32_t line,
                CallKind kind = CallKind::kCall, bool dynamicForm = false, std::uint32_t file = 0) {
     scan_.calls.push_back(
-        RawCall{block, name, kind, dynamicForm, Location{file, line, kCallColumn}});
+        RawCall{block, name, kind, dynamicForm, {}, Location{file, line, kCallColumn}});
     return *this;
   }
 

@@ -26,6 +26,7 @@ enum OptionKey : int {
   kCalleesKey,
   kDepthKey,
   kDiffKey,
+  kExplainKey,
   kHelpKey,
   kVersionKey,
 };
@@ -45,6 +46,7 @@ constexpr option kLongOptions[] = {
     {"callees", required_argument, nullptr, kCalleesKey},
     {"depth", required_argument, nullptr, kDepthKey},
     {"diff", no_argument, nullptr, kDiffKey},
+    {"explain", required_argument, nullptr, kExplainKey},
     {"help", no_argument, nullptr, kHelpKey},
     {"version", no_argument, nullptr, kVersionKey},
     {nullptr, 0, nullptr, 0},
@@ -202,6 +204,12 @@ std::optional<std::string> TakeOption(int key, std::string_view argument, ScanOp
       (key == kCallersKey ? options.questions.callers : options.questions.callees)
           .emplace_back(argument);
       return std::nullopt;
+    case kExplainKey:
+      if (argument.empty()) return "--explain needs a report";
+      if (options.action == ScanAction::kDiff) return "--explain and --diff do not go together";
+      options.action = ScanAction::kExplain;
+      options.explainedReport = argument;
+      return std::nullopt;
     case kDepthKey:
       options.questions.depth = PositiveNumber(argument);
       if (!options.questions.depth) {
@@ -234,6 +242,19 @@ std::optional<std::string> DiffProblem(const ScanOptions& options) {
   return std::nullopt;
 }
 
+// What --explain cannot take: it writes notes on the report.
+std::optional<std::string> ExplainProblem(const ScanOptions& options) {
+  if (options.paths.empty()) return "--explain wants the PATHs of the report's sources";
+  if (options.format != OutputFormat::kCalls) {
+    return "--explain writes notes, not " + FormatNameOf(options.format);
+  }
+  if (options.questions.Asked() || options.questions.depth) {
+    return "--callers, --callees and --depth ask a scan, not --explain";
+  }
+  if (options.failOn) return "--fail-on belongs to a scan, not to --explain";
+  return std::nullopt;
+}
+
 }  // namespace
 
 OptionsResult ParseScanOptions(int argc, char** argv) {
@@ -247,6 +268,9 @@ OptionsResult ParseScanOptions(int argc, char** argv) {
     if (key == kHelpKey || key == kVersionKey) {
       (key == kHelpKey ? help : version) = true;
     } else if (key == kDiffKey) {
+      if (options.action == ScanAction::kExplain) {
+        problem = "--explain and --diff do not go together";
+      }
       options.action = ScanAction::kDiff;
     } else if (key == ':') {
       problem = std::string(argv[optind - 1]) + " needs an argument";
@@ -264,8 +288,13 @@ OptionsResult ParseScanOptions(int argc, char** argv) {
   }
   if (result.problem) return result;
   options.paths.assign(argv + optind, argv + argc);
-  result.problem =
-      options.action == ScanAction::kDiff ? DiffProblem(options) : ScanProblem(options);
+  if (options.action == ScanAction::kDiff) {
+    result.problem = DiffProblem(options);
+  } else if (options.action == ScanAction::kExplain) {
+    result.problem = ExplainProblem(options);
+  } else {
+    result.problem = ScanProblem(options);
+  }
   return result;
 }
 
@@ -273,6 +302,7 @@ std::string HelpText() {
   return std::string(kUsage) +
          "\n"
          "       karvo-scan --diff [--format=calls|json] [-o FILE] OLD.json NEW.json\n"
+         "       karvo-scan --explain=REPORT.XRF [-o FILE] PATH...\n"
          "Reads the PL/I files named, and those found in the directories named, and\n"
          "writes every call site with the procedure it stands in and what it calls.\n"
          "\n"
@@ -303,12 +333,15 @@ std::string HelpText() {
          "\n"
          "With --diff, compares two graphs saved with --format=json: procedures and\n"
          "calls added and removed, and calls counted otherwise.\n"
+         "With --explain, tells where karvo's report REPORT.XRF of the sources in the\n"
+         "PATHs misreads them, one note per difference from the graph.\n"
          "\n"
          "Exit status: 0 when every file was scanned; 1 with --fail-on, when a finding\n"
          "of that level or worse remains, or when --callers or --callees names nothing\n"
          "of the graph; 2 for a usage error, a file that could not be read or is not\n"
          "text, or a dot graph of more than --max-nodes nodes. With --diff: 0 when the\n"
-         "graphs are the same, 1 when they differ, 2 when one cannot be read.\n";
+         "graphs are the same, 1 when they differ, 2 when one cannot be read. With\n"
+         "--explain: 0, or 2 when the report or a source cannot be read.\n";
 }
 
 std::string VersionText() { return std::string("karvo-scan ") + KARVO_VERSION + "\n"; }

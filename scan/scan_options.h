@@ -20,8 +20,10 @@ enum class OutputFormat { kCalls, kJson, kWarnings, kSarif, kQuickfix, kHtml, kD
 /// The most nodes a dot graph is written with, unless --max-nodes says otherwise.
 constexpr std::size_t kDefaultMaxNodes = 500;
 
-/// kDiff compares the two saved graphs that the paths name, old then new.
-enum class ScanAction { kScan, kDiff, kShowHelp, kShowVersion };
+/// kDiff compares the two saved graphs that the paths name, old then new;
+/// kExplain tells what karvo's report of the paths says otherwise than the
+/// graph.
+enum class ScanAction { kScan, kDiff, kExplain, kShowHelp, kShowVersion };
 
 struct ScanOptions {
   ScanAction action = ScanAction::kScan;
@@ -42,6 +44,8 @@ struct ScanOptions {
   std::size_t maxNodes = kDefaultMaxNodes;
   /// What --callers, --callees and --depth ask; the whole graph when nothing.
   Questions questions;
+  /// The report of karvo that --explain compares with the graph.
+  std::string explainedReport;
   std::vector<std::string> paths;
 };
 
@@ -57,7 +61,8 @@ struct OptionsResult {
 /// over the rest, usage errors included; otherwise the first usage error is
 /// the one told. --diff takes exactly two paths, the old graph and the new,
 /// and the format calls or json; the questions and --fail-on belong to a
-/// scan, not to --diff.
+/// scan, not to --diff. --explain takes a report and the PATHs of its
+/// sources, and writes notes: no format, question or --fail-on with it.
 OptionsResult ParseScanOptions(int argc, char** argv);
 
 /// What --help shows.

@@ -12,8 +12,10 @@
 #include <thread>
 #include <utility>
 
+#include "scan/byte_sources.h"
 #include "scan/calls_writer.h"
 #include "scan/diff_writer.h"
+#include "scan/explain.h"
 #include "scan/graph_diff.h"
 #include "scan/graph_query.h"
 #include "scan/json_writer.h"
@@ -28,6 +30,7 @@
 #include "scan/utf16_columns.h"
 #include "scan/view_output.h"
 #include "scan/warnings_writer.h"
+#include "view/report_reader.h"
 #include "view/view_files.h"
 
 namespace karvo::scan {
@@ -254,6 +257,60 @@ ScanExitStatus Diff(const ScanOptions& options, std::ostream& output, std::ostre
   return changes.empty() ? kScanSuccess : kScanGraphsDiffer;
 }
 
+// The report of --explain, or why it cannot be read: "PATH: reason", or
+// "PATH:LINE: reason" for a line that is not as karvo writes it.
+std::optional<view::Report> ReadExplainedReport(const std::string& path, std::ostream& errors) {
+  const view::FileBytes file = view::ReadFileBytes(path, view::kLargestReport);
+  view::ReadResult read;
+  if (file.problem) {
+    read.problem = file.problem;
+  } else if (file.bytes.size() > view::kLargestReport) {
+    read.problem = view::Problem{"larger than any report: not a karvo report"};
+  } else {
+    read = view::ReadReport(file.bytes);
+  }
+  if (!read.problem) return std::move(read.report);
+  const std::string line = read.problem->line > 0 ? ":" + std::to_string(read.problem->line) : "";
+  TellFailure(errors, path + line, read.problem->message);
+  return std::nullopt;
+}
+
+// The notes on what the report says otherwise than the graph of its sources.
+ScanExitStatus Explain(const ScanOptions& options, std::ostream& output, std::ostream& errors) {
+  const std::optional<view::Report> report = ReadExplainedReport(options.explainedReport, errors);
+  if (!report) return kScanFailure;
+  const WalkResult walk = WalkPaths(options.paths, options.extensions);
+  bool failed = !walk.failures.empty();
+  for (const PathFailure& failure : walk.failures) {
+    TellFailure(errors, failure.path, failure.reason);
+  }
+  std::vector<std::string> written = walk.files;
+  written.push_back(options.explainedReport);
+  if (!options.outputPath.empty() && OutputIsScanned(options.outputPath, written)) {
+    TellFailure(errors, options.outputPath, "-o names the report or a file of the scan");
+    return kScanFailure;
+  }
+  const unsigned threads = ThreadCount(options.threads, walk.files.size());
+  std::vector<FileScan> scans = ScanFiles(walk.files, options.settings, threads);
+  for (std::size_t file = 0; file < scans.size(); ++file) {
+    if (!scans[file].failure) continue;
+    TellFailure(errors, walk.files[file], *scans[file].failure);
+    failed = true;
+  }
+  const Graph graph = ResolveGraph(std::move(scans), threads);
+  const OpenBytes open = [](const std::string& path) -> std::unique_ptr<ByteSource> {
+    return std::make_unique<FileBytes>(path);
+  };
+  const Explanation explanation = ExplainReport(*report, options.explainedReport, graph, open);
+  for (const ExplainFailure& failure : explanation.failures) {
+    TellFailure(errors, failure.path, failure.reason);
+    failed = true;
+  }
+  const Rendering rendering = [&](std::ostream& out) { WriteExplainNotes(explanation.notes, out); };
+  if (!WriteOutput(options, rendering, output, errors)) failed = true;
+  return failed ? kScanFailure : kScanSuccess;
+}
+
 }  // namespace
 
 std::vector<FileScan> ScanFiles(const std::vector<std::string>& files, const ScanSettings& settings,
@@ -278,6 +335,8 @@ ScanExitStatus RunScan(int argc, char** argv, std::ostream& output, std::ostream
       return Show(output, VersionText(), errors);
     case ScanAction::kDiff:
       return Diff(parsed.options, output, errors);
+    case ScanAction::kExplain:
+      return Explain(parsed.options, output, errors);
     case ScanAction::kScan:
       break;
   }

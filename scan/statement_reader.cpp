@@ -186,6 +186,7 @@ class StatementReader {
       }
       if (!more) break;
       continued = End() == kMaxStatementTokens;
+      if (!continued) previousEnd_ = Place(End());
     }
     while (!open_.empty()) CloseInnermost(nullptr);
   }
@@ -426,22 +427,26 @@ class StatementReader {
   void ReadStatementFrom(std::size_t i) {
     while (i < End()) {
       std::vector<Entry> labels;
-      i = ReadPrefixesAndLabels(i, labels);
+      i = ReadPrefixesAndLabels(i, labels, lead_);
       if (i >= End()) return;
       if (!IsName(i) || IsAssignment(i)) return ReadAssignmentOrOptions(i);
       switch (KeywordOf(Tok(i).text)) {
         case Keyword::kIf:
           i = ReadIfClause(i);
+          lead_ = CallLead::kThen;
           break;
         case Keyword::kElse:
         case Keyword::kOtherwise:
+          lead_ = Tok(i).text == "ELSE" ? CallLead::kElse : CallLead::kOtherwise;
           ++i;
           break;
         case Keyword::kWhen:
           i = ReadWhenClause(i);
+          lead_ = CallLead::kWhen;
           break;
         case Keyword::kOn:
           i = ReadOnClause(i);
+          lead_ = CallLead::kOn;
           break;
         case Keyword::kProcedure:
           return OpenProcedure(labels, i);
@@ -478,19 +483,23 @@ class StatementReader {
   }
 
   /// Condition prefixes (SIZE, NOFOFL): and labels NAME: or NAME(7):,
-  /// in any number; the labels into labels. The index of what follows.
-  std::size_t ReadPrefixesAndLabels(std::size_t i, std::vector<Entry>& labels) const {
+  /// in any number; the labels into labels, and into last whether a label
+  /// or a prefix came last, when any came. The index of what follows.
+  std::size_t ReadPrefixesAndLabels(std::size_t i, std::vector<Entry>& labels,
+                                    CallLead& last) const {
     for (;;) {
       if (IsSymbol(i, "(")) {
         const std::size_t after = AfterGroup(i);
         if (!IsSymbol(after, ":")) return i;
         i = after + 1;
+        last = CallLead::kPrefix;
       } else if (IsName(i)) {
         std::size_t after = i + 1;
         if (IsSymbol(after, "(")) after = AfterGroup(after);
         if (!IsSymbol(after, ":")) return i;
         labels.push_back({Tok(i).text, Place(i)});
         i = after + 1;
+        last = CallLead::kLabel;
       } else {
         return i;
       }
@@ -664,6 +673,7 @@ class StatementReader {
     if (!IsName(k)) return ReadOptions(k);
     const std::size_t call = scan_.calls.size();
     AddCall(Tok(k).text, CallKind::kCall, false, Place(k));
+    scan_.calls[call].form = CallFormOf(i, k);
     std::string name = Tok(k).text;
     bool qualified = false;
     int groups = 0;
@@ -683,6 +693,23 @@ class StatementReader {
     scan_.calls[call].name = std::move(name);
     scan_.calls[call].dynamicForm = qualified || groups > 1;
     ReadOptions(k);
+  }
+
+  /// How the CALL at i with its name at k is written: what stands before
+  /// the keyword on its line, the nearest first.
+  CallForm CallFormOf(std::size_t i, std::size_t k) const {
+    CallLead lead = Tok(i).column == 1 ? CallLead::kColumnOne : CallLead::kLineStart;
+    if (CodeBeforeOnLine(i)) lead = i == 0 ? CallLead::kStatement : lead_;
+    const bool laterLine = statement_[k].file != statement_[i].file || Tok(k).line != Tok(i).line;
+    return CallForm(lead, laterLine);
+  }
+
+  /// Whether code stands before the statement's token k on its line: an
+  /// earlier token of the statement, or the end of the one before.
+  bool CodeBeforeOnLine(std::size_t k) const {
+    const Location at = Place(k);
+    const Location before = k == 0 ? previousEnd_ : Place(k - 1);
+    return before.file == at.file && before.line == at.line;
   }
 
   /// FETCH name [SET(...)] [TITLE(...)] [, name ...]: each name is fetched.
@@ -778,7 +805,7 @@ class StatementReader {
       if (what && IsData(*what)) return;
       settled = what.has_value();
     }
-    scan_.calls.push_back({block, std::move(name), kind, dynamicForm, at});
+    scan_.calls.push_back({block, std::move(name), kind, dynamicForm, {}, at});
     settled_.push_back(settled);
   }
 
@@ -890,8 +917,27 @@ class StatementReader {
     }
     const std::uint32_t block = OpenBlock(BlockKind::kProcedure, labels, Place(i));
     scan_.blocks[block].main = HasMainOption(i + 1);
+    scan_.blocks[block].form = ProcedureFormOf(labels, i);
     DeclareProcedureNames(block, labels);
     if (IsSymbol(i + 1, "(")) AddParameters(i + 1, open_.back().parameters);
+  }
+
+  /// How the procedure statement with its keyword at i is written; the
+  /// colon before the keyword ends the last label.
+  ProcedureForm ProcedureFormOf(const std::vector<Entry>& labels, std::size_t i) const {
+    ProcedureForm form;
+    form.keyword = Place(i);
+    const auto set = [&form](bool holds, ProcedureForm::Bit bit) {
+      if (holds) form.bits = static_cast<std::uint8_t>(form.bits | bit);
+    };
+    set(Tok(i).text == "PROCEDURE", ProcedureForm::kProcedureWord);
+    set(!Tok(i - 1).joined, ProcedureForm::kBlankBeforeColon);
+    set(Tok(i).joined, ProcedureForm::kNoBlankAfterColon);
+    set(labels.size() > 1, ProcedureForm::kSeveralLabels);
+    std::size_t first = 0;
+    while (!(Place(first) == labels.front().at)) ++first;
+    set(CodeBeforeOnLine(first), ProcedureForm::kAfterOtherCode);
+    return form;
   }
 
   /// LABEL: ENTRY [(parameters)]: further names of the innermost procedure.
@@ -1028,6 +1074,10 @@ class StatementReader {
   std::vector<bool> settled_;
   /// A token read ahead within a preprocessor statement.
   std::optional<PlacedToken> unread_;
+  /// The ';' that ended the statement before; none at first.
+  Location previousEnd_;
+  /// What the clause, label or prefix read last in the statement was.
+  CallLead lead_ = CallLead::kLineStart;
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <utility>
@@ -322,6 +323,74 @@ TEST(Includes, AreAskedForWhereTheyStand) {
   ASSERT_EQ(scan.calls.size(), 2U);
   EXPECT_EQ(scan.calls[0].name, "ME");
   EXPECT_EQ(scan.calls[1].name, "ME2");
+}
+
+}  // namespace
+}  // namespace karvo::scan
+
+namespace karvo::scan {
+namespace {
+
+// How a CALL is written before its name: the nearest clause, label or prefix
+// on the keyword's line, or nothing, and whether the name is on a later line.
+TEST(StatementReaderForms, TellWhatStandsBeforeACall) {
+  struct Case {
+    const char* text;
+    CallLead lead;
+    bool laterLine;
+  };
+  const Case cases[] = {
+      {" CALL X;", CallLead::kLineStart, false},
+      {"CALL X;", CallLead::kColumnOne, false},
+      {" IF A THEN CALL X;", CallLead::kThen, false},
+      {" IF A THEN\n CALL X;", CallLead::kLineStart, false},
+      {" IF A THEN; ELSE CALL X;", CallLead::kElse, false},
+      {" ON ENDFILE(F) SNAP CALL X;", CallLead::kOn, false},
+      {" SELECT; WHEN (1) CALL X; END;", CallLead::kWhen, false},
+      {" SELECT; OTHER CALL X; END;", CallLead::kOtherwise, false},
+      {" L1: L2: CALL X;", CallLead::kLabel, false},
+      {" IF A THEN L1: CALL X;", CallLead::kLabel, false},
+      {" (SIZE): CALL X;", CallLead::kPrefix, false},
+      {" A = 1; CALL X;", CallLead::kStatement, false},
+      {" A = 1;\n CALL X;", CallLead::kLineStart, false},
+      {" CALL\n X;", CallLead::kLineStart, true},
+      {" IF A THEN CALL /* name below */\n X;", CallLead::kThen, true},
+  };
+  for (const Case& c : cases) {
+    const FileScan scan = Read(c.text);
+    const auto call = std::find_if(scan.calls.begin(), scan.calls.end(),
+                                   [](const RawCall& raw) { return raw.kind == CallKind::kCall; });
+    ASSERT_NE(call, scan.calls.end()) << c.text;
+    EXPECT_EQ(call->form.Lead(), c.lead) << c.text;
+    EXPECT_EQ(call->form.NameOnLaterLine(), c.laterLine) << c.text;
+  }
+}
+
+// How a procedure statement is written: the keyword and its place, the
+// blanks around the colon, several labels, and code before it on its line.
+TEST(StatementReaderForms, TellHowAProcedureStatementIsWritten) {
+  using F = ProcedureForm;
+  struct Case {
+    const char* text;
+    std::uint8_t bits;
+    Location keyword;
+  };
+  const Case cases[] = {
+      {" P: PROC; END;", 0, {0, 1, 5}},
+      {" P: PROCEDURE; END;", F::kProcedureWord, {0, 1, 5}},
+      {" P:PROC; END;", F::kNoBlankAfterColon, {0, 1, 4}},
+      {" P : PROC; END;", F::kBlankBeforeColon, {0, 1, 6}},
+      {" P: Q: PROC; END;", F::kSeveralLabels, {0, 1, 8}},
+      {" P:\n PROC; END;", 0, {0, 2, 2}},
+      {" (SIZE): P: PROC; END;", F::kAfterOtherCode, {0, 1, 13}},
+      {" A = 1; P: PROC; END;", F::kAfterOtherCode, {0, 1, 12}},
+  };
+  for (const Case& c : cases) {
+    const FileScan scan = Read(c.text);
+    ASSERT_EQ(scan.blocks.size(), 1U) << c.text;
+    EXPECT_EQ(scan.blocks[0].form.bits, c.bits) << c.text;
+    EXPECT_EQ(scan.blocks[0].form.keyword, c.keyword) << c.text;
+  }
 }
 
 }  // namespace

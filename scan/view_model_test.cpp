@@ -92,7 +92,8 @@ TEST(ViewModel, MarksTheProceduresOfACycleAndTakesTheLinesTexts) {
                          ExternalBasis::kNotExternal,
                          0,
                          Location{0, 2, 2},
-                         {2, 7, 9}});
+                         {2, 7, 9},
+                         {}});
   CallLines lines;
   lines.texts = {"a", "b"};
   lines.ofCall.assign(graph.calls.size(), std::nullopt);

@@ -17,9 +17,9 @@ inline Graph WriterTestGraph() {
       {"src/sub/PAYSUB.pli", 8, Margins{}},
   };
   graph.procedures = {
-      {"PAYMAIN", {}, {0, 2, 2}, 12, std::nullopt, true, true},
-      {"CALC", {{"CALC2", {0, 6, 2}}}, {0, 4, 2}, 9, 0, false, false},
-      {"PAYSUB", {{"PAYSUB2", {2, 5, 1}}}, {2, 1, 1}, 8, std::nullopt, true, false},
+      {"PAYMAIN", {}, {0, 2, 2}, 12, std::nullopt, true, true, {}},
+      {"CALC", {{"CALC2", {0, 6, 2}}}, {0, 4, 2}, 9, 0, false, false, {}},
+      {"PAYSUB", {{"PAYSUB2", {2, 5, 1}}}, {2, 1, 1}, 8, std::nullopt, true, false, {}},
   };
   graph.calls = {
       {0,
@@ -29,7 +29,8 @@ inline Graph WriterTestGraph() {
        ExternalBasis::kNotExternal,
        1,
        Location{0, 4, 2},
-       {0, 3, 10}},
+       {0, 3, 10},
+       {}},
       {1,
        "PRTLINE",
        CallKind::kCall,
@@ -37,7 +38,8 @@ inline Graph WriterTestGraph() {
        ExternalBasis::kUndeclared,
        std::nullopt,
        std::nullopt,
-       {0, 7, 14}},
+       {0, 7, 14},
+       {}},
       {0,
        "PAYSUB2",
        CallKind::kFunction,
@@ -45,7 +47,8 @@ inline Graph WriterTestGraph() {
        ExternalBasis::kNotExternal,
        2,
        Location{2, 5, 1},
-       {0, 10, 12}},
+       {0, 10, 12},
+       {}},
       // Latin-1 A-umlaut: not UTF-8.
       {std::nullopt,
        "\xC4X",
@@ -54,7 +57,8 @@ inline Graph WriterTestGraph() {
        ExternalBasis::kDeclaredEntry,
        std::nullopt,
        std::nullopt,
-       {1, 2, 7}},
+       {1, 2, 7},
+       {}},
       {2,
        "PGM.V",
        CallKind::kCall,
@@ -62,7 +66,8 @@ inline Graph WriterTestGraph() {
        ExternalBasis::kNotExternal,
        std::nullopt,
        std::nullopt,
-       {2, 3, 8}},
+       {2, 3, 8},
+       {}},
       {2,
        "ACCT01",
        CallKind::kCicsLink,
@@ -70,7 +75,8 @@ inline Graph WriterTestGraph() {
        ExternalBasis::kUndeclared,
        std::nullopt,
        std::nullopt,
-       {2, 4, 30}},
+       {2, 4, 30},
+       {}},
   };
   graph.includes = {
       {{0, 1, 12}, "DEFS", IncludeKind::kInclude, 1},
