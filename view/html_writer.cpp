@@ -124,7 +124,7 @@ void WriteTools(const CallModel& model, std::ostream& out) {
   out << "<p id=\"tools\" hidden><label>Names containing <input id=\"filter\" type=\"search\" "
          "size=\"12\"></label> <label>Order <select id=\"order\"><option value=\"model\">as "
          "written</option><option value=\"name\">by name</option><option value=\"total\">by "
-         "total</option></select></label>";
+         "total</option><option value=\"gather\">gathered by calls</option></select></label>";
   if (model.proceduresKnown) {
     out << " <label><input id=\"procedures\" type=\"checkbox\"> procedures as rows</label>";
   }
