@@ -9,30 +9,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-char Sign(Change change) {
-  switch (change) {
-    case Change::kAdded:
-      return '+';
-    case Change::kRemoved:
-      return '-';
-    case Change::kChanged:
-      return '~';
-  }
-  return '~';
-}
-
-const char* ChangeName(Change change) {
-  switch (change) {
-    case Change::kAdded:
-      return "added";
-    case Change::kRemoved:
-      return "removed";
-    case Change::kChanged:
-      return "changed";
-  }
-  return "changed";
-}
-
 void WriteCounts(const GraphChange& change, std::ostream& out) {
   switch (change.change) {
     case Change::kAdded:
@@ -48,13 +24,13 @@ void WriteCounts(const GraphChange& change, std::ostream& out) {
 }
 
 Json ProcedureJson(const GraphChange& change) {
-  return {{"change", ChangeName(change.change)},
+  return {{"change", view::ChangeName(change.change)},
           {"file", change.file},
           {"procedure", change.procedure.value_or("")}};
 }
 
 Json CallJson(const GraphChange& change) {
-  return {{"change", ChangeName(change.change)},
+  return {{"change", view::ChangeName(change.change)},
           {"file", change.file},
           {"caller", change.procedure ? Json(*change.procedure) : Json(nullptr)},
           {"name", change.name.value_or("")},
@@ -74,7 +50,7 @@ void WriteList(const char* key, const std::vector<const GraphChange*>& changes,
 
 void WriteDiffLines(const std::vector<GraphChange>& changes, std::ostream& out) {
   for (const GraphChange& change : changes) {
-    out << Sign(change.change) << ' ' << change.file << ": ";
+    out << view::ChangeMark(change.change) << ' ' << change.file << ": ";
     if (change.IsProcedure()) {
       out << "procedure " << *change.procedure << '\n';
       continue;

@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "scan/saved_graph.h"
+#include "view/change.h"
 
 namespace karvo::scan {
 
-enum class Change : std::uint8_t { kAdded, kRemoved, kChanged };
+using view::Change;
 
 /// One difference between two graphs: a procedure added or removed, or the
 /// calls of one name from one procedure in one file (an edge) added, removed

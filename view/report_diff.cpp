@@ -112,41 +112,17 @@ std::optional<Change> CellDifference(const CellChange& cell) {
   return std::nullopt;
 }
 
-char Mark(Change change) {
-  switch (change) {
-    case Change::kAdded:
-      return '+';
-    case Change::kRemoved:
-      return '-';
-    case Change::kChanged:
-      break;
-  }
-  return '~';
-}
-
-const char* ChangeName(Change change) {
-  switch (change) {
-    case Change::kAdded:
-      return "added";
-    case Change::kRemoved:
-      return "removed";
-    case Change::kChanged:
-      break;
-  }
-  return "changed";
-}
-
 // The count as the report writes it: 1 to 9, or * for ten or more.
 std::string ReportCount(int count) { return count >= kTenOrMore ? "*" : std::to_string(count); }
 
 void WriteEntryLines(const std::vector<EntryChange>& changes, const char* kind, std::ostream& out) {
   for (const EntryChange& entry : changes) {
-    out << Mark(entry.change) << ' ' << kind << ' ' << entry.label << '\n';
+    out << ChangeMark(entry.change) << ' ' << kind << ' ' << entry.label << '\n';
   }
 }
 
 void WriteCellLine(const CellChange& cell, std::ostream& out) {
-  out << Mark(cell.change) << ' ' << cell.source << ": calls " << cell.name;
+  out << ChangeMark(cell.change) << ' ' << cell.source << ": calls " << cell.name;
   switch (cell.change) {
     case Change::kAdded:
       out << " (" << ReportCount(cell.newer.count) << ')';

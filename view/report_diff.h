@@ -4,13 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "view/change.h"
 #include "view/report.h"
 
 namespace karvo::view {
-
-/// What became of a source, a called name or a cell from the older report
-/// to the newer.
-enum class Change { kAdded, kRemoved, kChanged };
 
 /// A source or a called name that only one of the two reports has.
 struct EntryChange {
