@@ -30,11 +30,15 @@ std::string ScopedTempDir::Write(const std::string& name, const std::string& byt
   return file.generic_string();
 }
 
-std::string ScopedTempDir::Read(const std::string& name) const {
-  std::ifstream file(path_ / name, std::ios::binary);
+std::string ReadWholeFile(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
   std::ostringstream bytes;
   bytes << file.rdbuf();
   return bytes.str();
+}
+
+std::string ScopedTempDir::Read(const std::string& name) const {
+  return ReadWholeFile(path_ / name);
 }
 
 bool ScopedTempDir::Exists(const std::string& name) const {

@@ -6,6 +6,9 @@
 
 namespace karvo::testing {
 
+/// The bytes of a file; empty when it cannot be read.
+std::string ReadWholeFile(const std::filesystem::path& path);
+
 /// A fresh directory, removed with everything in it at the end of the test.
 class ScopedTempDir {
  public:

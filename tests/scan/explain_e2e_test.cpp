@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,20 +13,13 @@
 namespace karvo::testing {
 namespace {
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
-
 // The fixture in explain/, with karvo's report of a group of its sources.
 class Explain : public ::testing::Test {
  protected:
   void SetUp() override {
     const std::filesystem::path fixture(KARVO_SCAN_FIXTURES "/explain");
     for (const auto& entry : std::filesystem::directory_iterator(fixture)) {
-      directory.Write("explain/" + entry.path().filename().string(), ReadFile(entry.path()));
+      directory.Write("explain/" + entry.path().filename().string(), ReadWholeFile(entry.path()));
     }
   }
 

@@ -5,9 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,26 +14,19 @@
 namespace karvo::testing {
 namespace {
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
-
 // A directory with the examples in examples/ and the fixture in bank/.
 class ScanOfFixtures : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const char* name : {"PAYMAIN.PL1", "PAYSUB.PL1"}) {
       directory.Write(std::string("examples/") + name,
-                      ReadFile(std::filesystem::path(KARVO_EXAMPLES) / name));
+                      ReadWholeFile(std::filesystem::path(KARVO_EXAMPLES) / name));
     }
     const std::filesystem::path bank(KARVO_SCAN_FIXTURES "/bank");
     for (const auto& entry : std::filesystem::recursive_directory_iterator(bank)) {
       if (!entry.is_regular_file()) continue;
       const std::string relative = entry.path().lexically_relative(bank).generic_string();
-      directory.Write("bank/" + relative, ReadFile(entry.path()));
+      directory.Write("bank/" + relative, ReadWholeFile(entry.path()));
     }
   }
 
