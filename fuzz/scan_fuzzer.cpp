@@ -102,12 +102,18 @@ void ExpectAWellFormedGraph(const Graph& graph, const std::map<std::string, std:
     const std::string_view line = LineOf(bytes->second, call.at.line);
     Expect(call.at.column >= 1 && call.at.column <= line.size() + 1);
     // A name of letters and digits stands there whole; a qualified name
-    // begins with its first part.
+    // begins with its first part; a program name in a literal may go on
+    // over the line's end, as a string does.
     const std::string_view name = std::string_view(call.name).substr(0, call.name.find('.'));
     if (IsPlainName(name)) {
-      const std::string_view there = line.substr(call.at.column - 1, name.size());
-      Expect(there.size() == name.size());
-      for (std::size_t i = 0; i < name.size(); ++i) Expect(Upper(there[i]) == name[i]);
+      // Within the right margin: a literal's text goes on in the next line.
+      const std::string_view read =
+          file.margins.right == 0 ? line : line.substr(0, file.margins.right);
+      const std::string_view there =
+          read.substr(std::min<std::size_t>(call.at.column - 1, read.size()), name.size());
+      const bool literal = call.kind == CallKind::kCicsLink || call.kind == CallKind::kCicsXctl;
+      Expect(there.size() == name.size() || literal);
+      for (std::size_t i = 0; i < there.size(); ++i) Expect(Upper(there[i]) == name[i]);
     }
     if (call.target) {
       Expect(*call.target < graph.procedures.size());
