@@ -1,0 +1,12 @@
+#include <iostream>
+
+#include "lsp/server.h"
+#include "lsp/standard_input.h"
+#include "platform/program_start.h"
+
+int main() {
+  karvo::StartConsoleProgram();
+  karvo::lsp::UseBinaryStandardStreams();
+  karvo::lsp::StandardInput input;
+  return karvo::lsp::Serve(input, std::cout, std::cerr, karvo::lsp::MethodTable{});
+}
