@@ -147,6 +147,7 @@ Reply Dispatcher::Initialize(const json& params) {
   session_.positionEncoding = NegotiatedEncoding(params);
   session_.initializeParams = params;
   stage_ = Stage::kInitialized;
+  if (methods_.Initialize()) methods_.Initialize()(session_);
   json capabilities = methods_.Capabilities();
   capabilities["positionEncoding"] = EncodingName(session_.positionEncoding);
   return Reply::Result({{"capabilities", std::move(capabilities)},

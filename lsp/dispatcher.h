@@ -6,23 +6,11 @@
 #include <ostream>
 #include <string_view>
 
+#include "lsp/client_session.h"
 #include "lsp/jsonrpc.h"
 #include "lsp/method_table.h"
 
 namespace karvo::lsp {
-
-/// How positions count characters within a line.
-enum class PositionEncoding {
-  kUtf16,  ///< UTF-16 code units, the protocol's default
-  kUtf8,   ///< bytes, when the client offers "utf-8"
-};
-
-/// What the client said of itself in its initialize request.
-struct ClientSession {
-  PositionEncoding positionEncoding = PositionEncoding::kUtf16;
-  /// The initialize request's params as the client sent them; null before.
-  nlohmann::json initializeParams;
-};
 
 /// The process's exit status: 0 when exit (or the end of the input) comes
 /// after a shutdown request, 1 without one.

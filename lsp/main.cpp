@@ -1,6 +1,6 @@
 #include <iostream>
 
-#include "lsp/server.h"
+#include "lsp/code_server.h"
 #include "lsp/standard_input.h"
 #include "platform/program_start.h"
 
@@ -8,5 +8,5 @@ int main() {
   karvo::StartConsoleProgram();
   karvo::lsp::UseBinaryStandardStreams();
   karvo::lsp::StandardInput input;
-  return karvo::lsp::Serve(input, std::cout, std::cerr, karvo::lsp::MethodTable{});
+  return karvo::lsp::ServeCode(input, std::cout, std::cerr);
 }

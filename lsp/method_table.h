@@ -6,7 +6,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "lsp/client_session.h"
 #include "lsp/jsonrpc.h"
 
 namespace karvo::lsp {
@@ -30,6 +32,9 @@ struct Reply {
 using RequestHandler = std::function<Reply(const nlohmann::json& params)>;
 /// Takes a notification's params (null when it has none).
 using NotificationHandler = std::function<void(const nlohmann::json& params)>;
+/// Takes what the client said of itself, once its initialize request has
+/// been accepted and before it is answered.
+using InitializeHandler = std::function<void(const ClientSession& session)>;
 
 /// The methods the server handles beyond its life cycle (initialize,
 /// initialized, shutdown, exit and $/cancelRequest, which the dispatcher
@@ -49,10 +54,17 @@ class MethodTable {
   void AddNotification(std::string method, NotificationHandler handler,
                        const nlohmann::json& capabilities = nullptr);
 
+  /// Registers what learns of the client at initialize; one registered
+  /// again replaces the first.
+  void OnInitialize(InitializeHandler handler) { initialize_ = std::move(handler); }
+
   /// The handler of a request method; null when there is none.
   const RequestHandler* FindRequest(std::string_view method) const;
   /// The handler of a notification method; null when there is none.
   const NotificationHandler* FindNotification(std::string_view method) const;
+
+  /// What learns of the client at initialize; empty when nothing does.
+  const InitializeHandler& Initialize() const { return initialize_; }
 
   /// The server capabilities of every registered method, merged: an object.
   const nlohmann::json& Capabilities() const { return capabilities_; }
@@ -61,6 +73,7 @@ class MethodTable {
   std::map<std::string, RequestHandler, std::less<>> requests_;
   std::map<std::string, NotificationHandler, std::less<>> notifications_;
   nlohmann::json capabilities_ = nlohmann::json::object();
+  InitializeHandler initialize_;
 };
 
 }  // namespace karvo::lsp

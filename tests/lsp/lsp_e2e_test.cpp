@@ -21,7 +21,9 @@ const std::string kInitialized = Framed(R"({"jsonrpc":"2.0","method":"initialize
 const std::string kShutdown = Framed(R"({"jsonrpc":"2.0","id":2,"method":"shutdown"})");
 const std::string kExit = Framed(R"({"jsonrpc":"2.0","method":"exit"})");
 const std::string kInitializeAnswer =
-    Framed(R"({"id":1,"jsonrpc":"2.0","result":{"capabilities":{"positionEncoding":"utf-16"},)"
+    Framed(R"({"id":1,"jsonrpc":"2.0","result":{"capabilities":{"definitionProvider":true,)"
+           R"("documentSymbolProvider":true,"positionEncoding":"utf-16","referencesProvider":true,)"
+           R"("textDocumentSync":{"change":2,"openClose":true,"save":{"includeText":false}}},)"
            R"("serverInfo":{"name":"karvo-lsp","version":")" KARVO_VERSION R"("}}})");
 
 class LspSession : public ::testing::Test {
