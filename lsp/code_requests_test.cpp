@@ -69,9 +69,10 @@ class CodeRequestsTest : public ::testing::Test {
   /// Initializes with the fixture's folder, the encoding of positions the
   /// one offered.
   void Start(const char* encoding = "utf-16") {
-    const json params = {{"capabilities", {{"general", {{"positionEncodings", {encoding}}}}}},
-                         {"workspaceFolders",
-                          {{{"uri", UriOfPath(folder.Path().generic_string())}, {"name", "w"}}}}};
+    const json params = {
+        {"capabilities", {{"general", {{"positionEncodings", json::array({encoding})}}}}},
+        {"workspaceFolders",
+         {{{"uri", UriOfPath(folder.Path().generic_string())}, {"name", "w"}}}}};
     Answer("initialize", params);
     Notify("initialized", json::object());
   }
@@ -128,17 +129,20 @@ TEST_F(CodeRequestsTest, GivesDocumentSymbolsNested) {
   Start();
   const json inner =
       Symbol("INNER", "procedure", Range(3, 0, 5, 11), Range(3, 1, 6), json::array());
-  const json main = Symbol("MAIN", "procedure", Range(0, 0, 6, 10), Range(0, 1, 5), {inner});
+  const json main =
+      Symbol("MAIN", "procedure", Range(0, 0, 6, 10), Range(0, 1, 5), json::array({inner}));
   EXPECT_EQ(Answer("textDocument/documentSymbol", {{"textDocument", {{"uri", mainUri}}}})["result"],
-            json({main}));
+            json::array({main}));
   const json alt = {{"name", "ALT"},
                     {"detail", "entry"},
                     {"kind", 12},
                     {"range", Range(4, 0, 4, 12)},
                     {"selectionRange", Range(4, 1, 4)}};
-  EXPECT_EQ(Answer("textDocument/documentSymbol", {{"textDocument", {{"uri", subsUri}}}})["result"],
-            json({Symbol("SUB1", "procedure", Range(0, 0, 2, 10), Range(0, 1, 5), json::array()),
-                  Symbol("SUB2", "procedure", Range(3, 0, 5, 10), Range(3, 1, 5), {alt})}));
+  EXPECT_EQ(
+      Answer("textDocument/documentSymbol", {{"textDocument", {{"uri", subsUri}}}})["result"],
+      json::array(
+          {Symbol("SUB1", "procedure", Range(0, 0, 2, 10), Range(0, 1, 5), json::array()),
+           Symbol("SUB2", "procedure", Range(3, 0, 5, 10), Range(3, 1, 5), json::array({alt}))}));
 }
 
 TEST_F(CodeRequestsTest, GoesFromACallToWhatItResolvesTo) {
@@ -173,9 +177,9 @@ TEST_F(CodeRequestsTest, FindsTheCallSitesOfAProcedureAsTheDocumentIsEdited) {
   const json declaration = Location(subsUri, Range(3, 1, 5));
   const json fromInner = Location(mainUri, Range(4, 8, 12));
   const json fromSub1 = Location(subsUri, Range(1, 8, 11));
-  EXPECT_EQ(References(subsUri, 3, 2, true), json({declaration, fromInner, fromSub1}));
-  EXPECT_EQ(References(subsUri, 4, 1, false), json({fromInner, fromSub1}));
-  EXPECT_EQ(References(mainUri, 4, 9, false), json({fromInner, fromSub1}));
+  EXPECT_EQ(References(subsUri, 3, 2, true), json::array({declaration, fromInner, fromSub1}));
+  EXPECT_EQ(References(subsUri, 4, 1, false), json::array({fromInner, fromSub1}));
+  EXPECT_EQ(References(mainUri, 4, 9, false), json::array({fromInner, fromSub1}));
   EXPECT_EQ(References(mainUri, 5, 3, true), json::array());
 
   // A call of the entry added before END MAIN, then SUB1's call made one of
@@ -186,23 +190,24 @@ TEST_F(CodeRequestsTest, FindsTheCallSitesOfAProcedureAsTheDocumentIsEdited) {
                                       {{"range", Range(1, 15, 19)}, {"text", "SUB2"}}}}});
   const json fromFirstLine = Location(mainUri, Range(1, 15, 19));
   const json fromMain = Location(mainUri, Range(6, 8, 11));
-  EXPECT_EQ(References(subsUri, 3, 2, false), json({fromFirstLine, fromInner, fromMain, fromSub1}));
-  EXPECT_EQ(References(subsUri, 0, 2, true), json({Location(subsUri, Range(0, 1, 5))}));
+  EXPECT_EQ(References(subsUri, 3, 2, false),
+            json::array({fromFirstLine, fromInner, fromMain, fromSub1}));
+  EXPECT_EQ(References(subsUri, 0, 2, true), json::array({Location(subsUri, Range(0, 1, 5))}));
 
   // A whole text, then the file as it is on disk again once closed.
   Notify("textDocument/didChange",
          {{"textDocument", {{"uri", mainUri}, {"version", 3}}},
           {"contentChanges", {{{"text", " MAIN: PROC;\n END MAIN;\n"}}}}});
-  EXPECT_EQ(References(subsUri, 3, 2, false), json({fromSub1}));
+  EXPECT_EQ(References(subsUri, 3, 2, false), json::array({fromSub1}));
   Notify("textDocument/didClose", {{"textDocument", {{"uri", mainUri}}}});
-  EXPECT_EQ(References(subsUri, 3, 2, false), json({fromInner, fromSub1}));
+  EXPECT_EQ(References(subsUri, 3, 2, false), json::array({fromInner, fromSub1}));
 }
 
 TEST_F(CodeRequestsTest, CountsColumnsInBytesWhenUtf8IsNegotiated) {
   Start("utf-8");
   EXPECT_EQ(Answer("textDocument/definition", At(mainUri, 1, 18))["result"],
             Location(subsUri, Range(0, 1, 5)));
-  EXPECT_EQ(References(subsUri, 0, 2, false), json({Location(mainUri, Range(1, 17, 21))}));
+  EXPECT_EQ(References(subsUri, 0, 2, false), json::array({Location(mainUri, Range(1, 17, 21))}));
 }
 
 TEST_F(CodeRequestsTest, AnswersAUriThatNamesNoFileInvalidParams) {
