@@ -206,24 +206,36 @@ ScanExitStatus Answer(const ScanOptions& options, const Graph& graph, bool faile
   return kScanSuccess;
 }
 
-ScanExitStatus Scan(const ScanOptions& options, std::ostream& output, std::ostream& errors) {
-  const WalkResult walk = WalkPaths(options.paths, options.extensions);
-  bool failed = !walk.failures.empty();
+// Tells each path of the walk that failed; whether one did.
+bool TellWalkFailures(const WalkResult& walk, std::ostream& errors) {
   for (const PathFailure& failure : walk.failures) {
     TellFailure(errors, failure.path, failure.reason);
   }
+  return !walk.failures.empty();
+}
+
+// The graph of the files; each file that could not be read is told, and
+// sets failed.
+Graph ScanAndResolve(const std::vector<std::string>& files, const ScanOptions& options,
+                     std::ostream& errors, bool& failed) {
+  const unsigned threads = ThreadCount(options.threads, files.size());
+  std::vector<FileScan> scans = ScanFiles(files, options.settings, threads);
+  for (std::size_t file = 0; file < scans.size(); ++file) {
+    if (!scans[file].failure) continue;
+    TellFailure(errors, files[file], *scans[file].failure);
+    failed = true;
+  }
+  return ResolveGraph(std::move(scans), threads);
+}
+
+ScanExitStatus Scan(const ScanOptions& options, std::ostream& output, std::ostream& errors) {
+  const WalkResult walk = WalkPaths(options.paths, options.extensions);
+  bool failed = TellWalkFailures(walk, errors);
   if (!options.outputPath.empty() && OutputIsScanned(options.outputPath, walk.files)) {
     TellFailure(errors, options.outputPath, "-o names a file of the scan");
     return kScanFailure;
   }
-  const unsigned threads = ThreadCount(options.threads, walk.files.size());
-  std::vector<FileScan> scans = ScanFiles(walk.files, options.settings, threads);
-  for (std::size_t file = 0; file < scans.size(); ++file) {
-    if (!scans[file].failure) continue;
-    TellFailure(errors, walk.files[file], *scans[file].failure);
-    failed = true;
-  }
-  Graph graph = ResolveGraph(std::move(scans), threads);
+  Graph graph = ScanAndResolve(walk.files, options, errors, failed);
   DropDisabled(options.disabledRules, graph.findings);
   if (options.questions.Asked()) return Answer(options, graph, failed, output, errors);
   const std::optional<Rendering> rendering = RenderingOf(graph, options, errors);
@@ -280,24 +292,14 @@ ScanExitStatus Explain(const ScanOptions& options, std::ostream& output, std::os
   const std::optional<view::Report> report = ReadExplainedReport(options.explainedReport, errors);
   if (!report) return kScanFailure;
   const WalkResult walk = WalkPaths(options.paths, options.extensions);
-  bool failed = !walk.failures.empty();
-  for (const PathFailure& failure : walk.failures) {
-    TellFailure(errors, failure.path, failure.reason);
-  }
+  bool failed = TellWalkFailures(walk, errors);
   std::vector<std::string> written = walk.files;
   written.push_back(options.explainedReport);
   if (!options.outputPath.empty() && OutputIsScanned(options.outputPath, written)) {
     TellFailure(errors, options.outputPath, "-o names the report or a file of the scan");
     return kScanFailure;
   }
-  const unsigned threads = ThreadCount(options.threads, walk.files.size());
-  std::vector<FileScan> scans = ScanFiles(walk.files, options.settings, threads);
-  for (std::size_t file = 0; file < scans.size(); ++file) {
-    if (!scans[file].failure) continue;
-    TellFailure(errors, walk.files[file], *scans[file].failure);
-    failed = true;
-  }
-  const Graph graph = ResolveGraph(std::move(scans), threads);
+  const Graph graph = ScanAndResolve(walk.files, options, errors, failed);
   const OpenBytes open = [](const std::string& path) -> std::unique_ptr<ByteSource> {
     return std::make_unique<FileBytes>(path);
   };

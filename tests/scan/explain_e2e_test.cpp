@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "program_run.h"
+#include "scan_program.h"
 
 namespace karvo::testing {
 namespace {
@@ -28,10 +29,7 @@ class Explain : public ::testing::Test {
   }
 
   ProgramResult Scan(const std::vector<std::string>& arguments) {
-    std::vector<std::string> command = {KARVO_SCAN_BINARY};
-    command.insert(command.end(), arguments.begin(), arguments.end());
-    errors.clear();
-    return RunProgram(directory.Path(), command, &errors);
+    return RunScan(directory.Path(), arguments, &errors);
   }
 
   ScopedTempDir directory;

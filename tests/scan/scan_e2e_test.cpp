@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "program_run.h"
+#include "scan_program.h"
 
 namespace karvo::testing {
 namespace {
@@ -31,10 +32,7 @@ class ScanOfFixtures : public ::testing::Test {
   }
 
   ProgramResult Scan(const std::vector<std::string>& arguments) {
-    std::vector<std::string> command = {KARVO_SCAN_BINARY};
-    command.insert(command.end(), arguments.begin(), arguments.end());
-    errors.clear();
-    return RunProgram(directory.Path(), command, &errors);
+    return RunScan(directory.Path(), arguments, &errors);
   }
 
   ScopedTempDir directory;
