@@ -37,7 +37,10 @@ IncomingMessage ClassifyMessage(const json& message) {
   if (!HasVersion(message)) return Invalid(id);
   const auto method = message.find("method");
   if (method == message.end()) return ClassifyResponse(message, id);
-  const auto params = message.find("params");
+  // Clients write "params": null for the requests that take none
+  // (shutdown, exit): taken as no params.
+  auto params = message.find("params");
+  if (params != message.end() && params->is_null()) params = message.end();
   const bool paramsValid = params == message.end() || params->is_object() || params->is_array();
   const bool hasId = message.contains("id");
   if (!method->is_string() || !paramsValid || (hasId && !IsRequestId(id))) return Invalid(id);

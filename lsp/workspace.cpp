@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <thread>
 #include <utility>
 
 #include "lsp/text_position.h"
 #include "lsp/uri.h"
+#include "scan/parallel.h"
 #include "scan/path_walk.h"
 #include "scan/resolver.h"
 #include "scan/scan_options.h"
@@ -54,12 +56,14 @@ void Workspace::Start(const ClientSession& session) {
   encoding_ = session.positionEncoding;
   folders_ = session.initializeParams.is_object() ? FoldersOf(session.initializeParams)
                                                   : std::vector<std::string>{};
+  threads_ = std::max(1U, std::thread::hardware_concurrency());
+  allRead_ = false;
   graph_.reset();
 }
 
 void Workspace::Open(const std::string& path, std::string text) {
   open_[path] = std::move(text);
-  graph_.reset();
+  MarkChanged(path);
 }
 
 const std::string* Workspace::OpenText(const std::string& path) const {
@@ -70,31 +74,70 @@ const std::string* Workspace::OpenText(const std::string& path) const {
 std::string* Workspace::EditText(const std::string& path) {
   const auto found = open_.find(path);
   if (found == open_.end()) return nullptr;
-  graph_.reset();
+  MarkChanged(path);
   return &found->second;
 }
 
 void Workspace::Close(const std::string& path) {
-  if (open_.erase(path) != 0) graph_.reset();
+  if (open_.erase(path) != 0) MarkChanged(path);
 }
 
-std::vector<std::string> Workspace::FilesToRead() const {
-  std::vector<std::string> files;
-  if (!folders_.empty()) files = scan::WalkPaths(folders_, scan::ScanOptions{}.extensions).files;
-  for (const auto& document : open_) files.push_back(document.first);
-  std::sort(files.begin(), files.end());
-  files.erase(std::unique(files.begin(), files.end()), files.end());
-  return files;
+void Workspace::MarkChanged(const std::string& path) {
+  changed_.insert(path);
+  graph_.reset();
+}
+
+scan::FileScan Workspace::Read(const std::string& path) {
+  const std::string* text = OpenText(path);
+  return text != nullptr ? scan::ScanText(path, *text, settings_)
+                         : scan::ScanFile(path, settings_, *finder_);
+}
+
+void Workspace::ReadAll() {
+  finder_ = std::make_unique<scan::IncludeFinder>(settings_.includeDirectories,
+                                                  settings_.includeExtensions);
+  folderFiles_.clear();
+  if (!folders_.empty()) {
+    for (std::string& path : scan::WalkPaths(folders_, scan::ScanOptions{}.extensions).files) {
+      folderFiles_.insert(std::move(path));
+    }
+  }
+  std::set<std::string> paths = folderFiles_;
+  for (const auto& document : open_) paths.insert(document.first);
+  const std::vector<std::string> files(paths.begin(), paths.end());
+  std::vector<scan::FileScan> scans(files.size());
+  scan::ForEachIndex(files.size(), threads_,
+                     [&](std::size_t file) { scans[file] = Read(files[file]); });
+  readings_.clear();
+  for (std::size_t file = 0; file < files.size(); ++file) {
+    readings_.emplace_hint(readings_.end(), files[file], std::move(scans[file]));
+  }
+  changed_.clear();
+  allRead_ = true;
+}
+
+void Workspace::ReadChanged() {
+  for (const std::string& path : changed_) {
+    if (OpenText(path) != nullptr || folderFiles_.count(path) != 0) {
+      readings_.insert_or_assign(path, Read(path));
+    } else {
+      readings_.erase(path);
+    }
+  }
+  changed_.clear();
 }
 
 void Workspace::MakeGraph() {
-  std::vector<scan::FileScan> scans;
-  for (const std::string& path : FilesToRead()) {
-    const std::string* text = OpenText(path);
-    scans.push_back(text != nullptr ? scan::ScanText(path, *text, settings_)
-                                    : scan::ScanFile(path, settings_));
+  if (allRead_) {
+    ReadChanged();
+  } else {
+    ReadAll();
   }
-  graph_ = scan::ResolveGraph(std::move(scans));
+  // Resolving takes the readings apart: it is given copies.
+  std::vector<scan::FileScan> scans;
+  scans.reserve(readings_.size());
+  for (const auto& reading : readings_) scans.push_back(reading.second);
+  graph_ = scan::ResolveGraph(std::move(scans), threads_);
   fileIndex_.clear();
   diskTexts_.clear();
   for (std::uint32_t file = 0; file < graph_->files.size(); ++file) {

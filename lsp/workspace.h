@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,8 +20,10 @@ namespace karvo::lsp {
 /// graph of them all, open documents as they stand in the editor and the
 /// other files as they are on disk. Paths have / separators.
 ///
-/// The graph is made again, every file read, at the first request after a
-/// change: a workspace of a few hundred files takes a few milliseconds.
+/// Each file's reading is kept: the first request reads them all, side by
+/// side, and the first request after a change reads again only the
+/// documents changed, opened or closed since, then resolves the graph
+/// again from the readings.
 class Workspace {
  public:
   /// Takes the folders and the position encoding from what the client said
@@ -52,15 +56,30 @@ class Workspace {
   std::string_view Line(std::uint32_t file, std::uint32_t line);
 
  private:
-  /// The files to read: those of the folders whose extension is a PL/I
-  /// one, and the open documents, each once, in byte order.
-  std::vector<std::string> FilesToRead() const;
+  /// The document is to be read again before the graph is made.
+  void MarkChanged(const std::string& path);
+  /// Every file read, side by side: those of the folders whose extension
+  /// is a PL/I one, and the open documents. At the first request after Start.
+  void ReadAll();
+  /// The documents marked changed read again; a closed one that the
+  /// folders do not hold is dropped.
+  void ReadChanged();
+  scan::FileScan Read(const std::string& path);
   void MakeGraph();
 
   std::vector<std::string> folders_;
   PositionEncoding encoding_ = PositionEncoding::kUtf16;
   scan::ScanSettings settings_;
+  unsigned threads_ = 1;
   std::map<std::string, std::string, std::less<>> open_;
+  /// Each file's reading, by path; empty until the first request.
+  std::map<std::string, scan::FileScan> readings_;
+  bool allRead_ = false;
+  /// The files of the folders as they were listed by ReadAll.
+  std::set<std::string> folderFiles_;
+  std::set<std::string> changed_;
+  /// Finds the members the files on disk include, each directory listed once.
+  std::unique_ptr<scan::IncludeFinder> finder_;
   std::optional<scan::Graph> graph_;
   std::map<std::string, std::uint32_t, std::less<>> fileIndex_;
   /// The texts of files not open, as read for Line.

@@ -72,5 +72,27 @@ TEST(WorkspaceTest, ReadsThePliFilesOfItsFoldersAndItsOpenDocuments) {
   EXPECT_TRUE(workspace.FileIndex(lower));
 }
 
+// Files are read once; after that only the documents opened, edited or
+// closed are read again, a closed one from disk.
+TEST(WorkspaceTest, ReadsAgainOnlyTheDocumentsChangedSinceTheGraphWasMade) {
+  testing::ScopedTempDir folder;
+  const std::string a = folder.Write("a.pli", " A: PROC; CALL B; END A;\n");
+  folder.Write("b.pli", " B: PROC; END B;\n");
+  Workspace workspace;
+  workspace.Start(SessionOf({{"rootUri", UriOfPath(folder.Path().generic_string())}}));
+  const auto callNames = [&] {
+    std::vector<std::string> names;
+    for (const scan::CallSite& call : workspace.Graph().calls) names.push_back(call.name);
+    return names;
+  };
+  EXPECT_EQ(callNames(), (std::vector<std::string>{"B"}));
+
+  folder.Write("b.pli", " B: PROC; CALL C; END B;\n");
+  workspace.Open(a, " A: PROC; CALL D; CALL E; END A;\n");
+  EXPECT_EQ(callNames(), (std::vector<std::string>{"D", "E"}));
+  workspace.Close(a);
+  EXPECT_EQ(callNames(), (std::vector<std::string>{"B"}));
+}
+
 }  // namespace
 }  // namespace karvo::lsp
