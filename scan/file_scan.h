@@ -1,12 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "scan/chunked_list.h"
 #include "scan/graph.h"
 
 namespace karvo::scan {
@@ -79,11 +79,12 @@ struct FileScan {
   /// that name a procedure or a declared entry. The reader drops, once a
   /// block is read, the candidates in it whose name the block declares as
   /// anything but a procedure or an entry, so that memory grows with the
-  /// calls rather than with the text. A deque grows in pieces where a
+  /// calls rather than with the text. The list grows in pieces where a
   /// vector doubles: the 295,415 calls and candidates of a 70 MB file take
   /// 17 MB in it, against a vector's 29 MB of capacity, and never the old
-  /// and the new room of a vector's growth at once.
-  std::deque<RawCall> calls;
+  /// and the new room of a vector's growth at once; and a file of a few
+  /// calls takes a few hundred bytes, not a deque's 568 even when empty.
+  ChunkedList<RawCall> calls;
   std::vector<Include> includes;
   /// What reading found: comments and strings left open, members not
   /// found, includes that include themselves, a file that is not text.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <numeric>
@@ -24,7 +24,9 @@ namespace {
 /// A file scan that the graph takes in, with where its files and its
 /// procedure blocks stand in the graph.
 struct KeptScan {
-  FileScan* scan = nullptr;
+  const FileScan* scan = nullptr;
+  /// Its place among the scans given.
+  std::size_t given = 0;
   std::vector<std::uint32_t> fileIndex;                   ///< by the scan's own file index
   std::vector<std::optional<std::uint32_t>> procedureOf;  ///< by block: its procedure id
 };
@@ -39,20 +41,20 @@ struct ExternalName {
 /// is kept read its file in place as a member. The scans are decided last
 /// path first, so that of files that include each other the first path is
 /// the one kept.
-std::vector<bool> ScansToKeep(const std::vector<FileScan>& scans) {
+std::vector<bool> ScansToKeep(const std::vector<const FileScan*>& scans) {
   std::map<std::string, std::vector<std::size_t>> readersOf;
   for (std::size_t i = 0; i < scans.size(); ++i) {
-    for (std::size_t f = 1; f < scans[i].files.size(); ++f) {
-      readersOf[scans[i].files[f].path].push_back(i);
+    for (std::size_t f = 1; f < scans[i]->files.size(); ++f) {
+      readersOf[scans[i]->files[f].path].push_back(i);
     }
   }
   std::vector<bool> kept(scans.size(), true);
   for (std::size_t i = scans.size(); i-- > 0;) {
-    if (scans[i].files.empty()) {
+    if (scans[i]->files.empty()) {
       kept[i] = false;
       continue;
     }
-    const auto readers = readersOf.find(scans[i].files[0].path);
+    const auto readers = readersOf.find(scans[i]->files[0].path);
     if (readers == readersOf.end()) continue;
     kept[i] = std::none_of(readers->second.begin(), readers->second.end(),
                            [&](std::size_t j) { return j != i && kept[j]; });
@@ -200,11 +202,15 @@ class CycleWays {
 /// reading what the ones before it made.
 class GraphBuilder {
  public:
-  GraphBuilder(std::vector<FileScan> scans, unsigned threads)
-      : all_(std::move(scans)), threads_(threads) {
-    const std::vector<bool> kept = ScansToKeep(all_);
-    for (std::size_t i = 0; i < all_.size(); ++i) {
-      if (kept[i]) scans_.push_back(KeptScan{&all_[i], {}, {}});
+  /// With owned, the scans given are those it holds, and the raw calls of
+  /// each are let go once resolved, so that they and the call sites are
+  /// not all held at once.
+  GraphBuilder(const std::vector<const FileScan*>& scans, unsigned threads,
+               std::vector<FileScan>* owned)
+      : owned_(owned), threads_(threads) {
+    const std::vector<bool> kept = ScansToKeep(scans);
+    for (std::size_t i = 0; i < scans.size(); ++i) {
+      if (kept[i]) scans_.push_back(KeptScan{scans[i], i, {}, {}});
     }
   }
 
@@ -214,10 +220,12 @@ class GraphBuilder {
     CollectExternalNames();
     ResolveCalls();
     MergeIncludesAndFindings();
-    ReserveGraphFindings();
+    std::vector<Finding> procedureFindings = UnusedProcedureFindings();
+    AddCycleFindings(procedureFindings);
+    ReserveGraphFindings(procedureFindings.size());
     AddCallFindings();
-    AddUnusedProcedureFindings();
-    AddCycleFindings();
+    std::move(procedureFindings.begin(), procedureFindings.end(),
+              std::back_inserter(graph_.findings));
     SortFindings();
     return std::move(graph_);
   }
@@ -382,13 +390,21 @@ class GraphBuilder {
           for (const RawCall& raw : scans_[i].scan->calls) {
             if (auto resolved = ResolveCall(scans_[i], raw)) *site++ = std::move(*resolved);
           }
-          // Nothing reads the raw calls again.
-          std::deque<RawCall>().swap(scans_[i].scan->calls);
+          if (owned_ != nullptr) ReleaseRawCalls((*owned_)[scans_[i].given]);
         });
     const auto key = [](const CallSite& c) {
       return std::tie(c.at, c.caller, c.name, c.kind, c.resolution, c.basis, c.target, c.targetAt);
     };
     SortUnique(graph_.calls, key);
+  }
+
+  /// Nothing reads the raw calls of a scan again once they are resolved.
+  /// Cleared, the list keeps one piece of its room rather than take a new
+  /// one, as an empty list made to swap with would: 0.5 KB a file, 5 MB for
+  /// a tree of 10,000 files.
+  static void ReleaseRawCalls(FileScan& scan) {
+    scan.calls.clear();
+    scan.calls.shrink_to_fit();
   }
 
   /// Appends to list, in the order of the parts, what each part gives: the
@@ -478,28 +494,28 @@ class GraphBuilder {
 
   void MergeIncludesAndFindings() {
     for (const KeptScan& kept : scans_) {
-      for (Include& include : kept.scan->includes) {
-        include.at = InGraph(kept, include.at);
-        if (include.file) include.file = kept.fileIndex.at(*include.file);
-        graph_.includes.push_back(std::move(include));
+      for (const Include& include : kept.scan->includes) {
+        graph_.includes.push_back(include);
+        graph_.includes.back().at = InGraph(kept, include.at);
+        if (include.file) graph_.includes.back().file = kept.fileIndex.at(*include.file);
       }
-      for (Finding& finding : kept.scan->findings) {
-        finding.at = InGraph(kept, finding.at);
-        graph_.findings.push_back(std::move(finding));
+      for (const Finding& finding : kept.scan->findings) {
+        graph_.findings.push_back(finding);
+        graph_.findings.back().at = InGraph(kept, finding.at);
       }
     }
     const auto key = [](const Include& i) { return std::tie(i.at, i.member, i.kind, i.file); };
     SortUnique(graph_.includes, key);
   }
 
-  /// Room for the findings of the graph, at most one per external or
-  /// dynamic call and two per procedure (not called, on a cycle), so that
-  /// the list is never moved: grown by doubling, it took 22 MB at the peak
-  /// of a run over a 70 MB file, for 15 MB of findings.
-  void ReserveGraphFindings() {
+  /// Room for the findings of the graph, one per external or dynamic call
+  /// and those of the procedures, so that the list is never moved: grown by
+  /// doubling, it took 22 MB at the peak of a run over a 70 MB file, for
+  /// 15 MB of findings.
+  void ReserveGraphFindings(std::size_t procedureFindings) {
     const auto callFindings = std::count_if(graph_.calls.begin(), graph_.calls.end(), GivesFinding);
     graph_.findings.reserve(graph_.findings.size() + static_cast<std::size_t>(callFindings) +
-                            2 * graph_.procedures.size());
+                            procedureFindings);
   }
 
   /// A finding per external or dynamic call, in the calls' order, made
@@ -556,7 +572,8 @@ class GraphBuilder {
   /// A procedure counts as called when code other than its own calls it.
   /// External procedures are judged only when some call reaches the set:
   /// without one, the scan holds separate programs, not one that calls them.
-  void AddUnusedProcedureFindings() {
+  std::vector<Finding> UnusedProcedureFindings() const {
+    std::vector<Finding> findings;
     std::vector<bool> called(graph_.procedures.size(), false);
     bool setCalled = false;
     for (const CallSite& call : graph_.calls) {
@@ -566,15 +583,16 @@ class GraphBuilder {
     for (std::uint32_t id = 0; id < graph_.procedures.size(); ++id) {
       const Procedure& procedure = graph_.procedures[id];
       if (called[id] || procedure.main || (procedure.external && !setCalled)) continue;
-      graph_.findings.push_back(MakeFinding(
+      findings.push_back(MakeFinding(
           RuleId::kUnusedProcedure, procedure.at,
           "procedure " + procedure.name + " is not called by any scanned code", procedure.name));
     }
+    return findings;
   }
 
   /// Each procedure of a cycle of calls through others (a component of
   /// more than one procedure) gets one note, with a cycle through it.
-  void AddCycleFindings() {
+  void AddCycleFindings(std::vector<Finding>& findings) const {
     const Adjacency callees = Callees();
     const std::vector<std::uint32_t> component = StrongComponents(callees);
     const CycleWays ways(callees, component);
@@ -588,7 +606,7 @@ class GraphBuilder {
       for (std::size_t k = 1; k < cycle.size(); ++k) {
         message += " calls " + graph_.procedures[cycle[k]].name;
       }
-      graph_.findings.push_back(
+      findings.push_back(
           MakeFinding(RuleId::kCallCycle, graph_.procedures[id].at, std::move(message), name));
     }
   }
@@ -695,7 +713,7 @@ class GraphBuilder {
                list.end());
   }
 
-  std::vector<FileScan> all_;
+  std::vector<FileScan>* owned_;
   std::vector<KeptScan> scans_;
   unsigned threads_;
   /// Where the findings of the calls stand among the graph's findings.
@@ -707,7 +725,14 @@ class GraphBuilder {
 }  // namespace
 
 Graph ResolveGraph(std::vector<FileScan> scans, unsigned threads) {
-  return GraphBuilder(std::move(scans), threads).Build();
+  std::vector<const FileScan*> given;
+  given.reserve(scans.size());
+  for (const FileScan& scan : scans) given.push_back(&scan);
+  return GraphBuilder(given, threads, &scans).Build();
+}
+
+Graph ResolveGraph(const std::vector<const FileScan*>& scans, unsigned threads) {
+  return GraphBuilder(scans, threads, nullptr).Build();
 }
 
 }  // namespace karvo::scan

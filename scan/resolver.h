@@ -17,4 +17,8 @@ namespace karvo::scan {
 /// on up to threads threads.
 Graph ResolveGraph(std::vector<FileScan> scans, unsigned threads = 1);
 
+/// The same, leaving the scans as they are, for a reader that keeps them
+/// to resolve again after some of them change.
+Graph ResolveGraph(const std::vector<const FileScan*>& scans, unsigned threads = 1);
+
 }  // namespace karvo::scan

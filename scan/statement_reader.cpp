@@ -1085,6 +1085,8 @@ class StatementReader {
 void ReadStatements(TokenFeed& feed, FileScan& scan) {
   StatementReader reader(feed, scan);
   reader.ReadAll();
+  // The calls' last piece is kept to its size: a small file's are most of its room.
+  scan.calls.shrink_to_fit();
 }
 
 }  // namespace karvo::scan
