@@ -2,9 +2,9 @@
 //
 // Drives the language server SERVER through its protocol over a workspace
 // of PL/I files in DIRECTORY, as an editor would, and prints what it took:
-// - index: from `initialized` to the answer of the first request that needs
-//   the whole workspace (references of a procedure of another file), and to
-//   the first answer about the open document (its documentSymbol);
+// - index: from `initialized` to the first answer about the open document
+//   (its documentSymbol), and to the first definition of a call of another
+//   file's procedure, which needs the whole workspace read;
 // - EDITS keystrokes (default 100) in the open document, each adding or
 //   removing a line with a call: from writing the didChange to reading the
 //   document's publishDiagnostics, and then a definition request on a call
@@ -313,9 +313,15 @@ int Run(const std::string& program, const std::string& directory, int edits) {
   const double firstAnswer = MillisecondsSince(started);
   const json at = {{"textDocument", Document(uri)},
                    {"position", Position(target->line, target->column)}};
-  const std::optional<json> definition = server.AnswerTo(server.Request("textDocument/definition", at));
+  // Until the index is made, the call of another file's procedure has no
+  // definition: asked again until it has.
+  std::optional<json> definition;
+  do {
+    definition = server.AnswerTo(server.Request("textDocument/definition", at));
+  } while (definition && (*definition)["result"].is_null() &&
+           MillisecondsSince(started) < kPatience.count());
   const double indexed = MillisecondsSince(started);
-  if (!definition || !definition->contains("result") || (*definition)["result"].is_null()) {
+  if (!definition || (*definition)["result"].is_null()) {
     std::cerr << "karvo_lsp_bench: no definition of the call at " << target->path << ':'
               << target->line + 1 << ':' << target->column + 1 << '\n';
     server.Stop();

@@ -1,6 +1,7 @@
 #include "lsp/workspace.h"
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -57,8 +58,63 @@ void Workspace::Start(const ClientSession& session) {
   folders_ = session.initializeParams.is_object() ? FoldersOf(session.initializeParams)
                                                   : std::vector<std::string>{};
   threads_ = std::max(1U, std::thread::hardware_concurrency());
-  allRead_ = false;
+  StartIndex();
+}
+
+void Workspace::StartIndex() {
+  readings_.clear();
+  folderFiles_.clear();
+  changed_.clear();
+  for (const auto& document : open_) changed_.insert(document.first);
   graph_.reset();
+  answeredBeforeIndex_ = false;
+  finder_ = std::make_shared<scan::IncludeFinder>(settings_.includeDirectories,
+                                                  settings_.includeExtensions);
+  std::promise<std::size_t> listed;
+  listed_ = listed.get_future().share();
+  indexing_ = std::async(std::launch::async, ReadFolders, folders_, settings_, finder_, threads_,
+                         std::move(listed));
+}
+
+Workspace::Index Workspace::ReadFolders(std::vector<std::string> folders,
+                                        scan::ScanSettings settings,
+                                        std::shared_ptr<scan::IncludeFinder> finder,
+                                        unsigned threads, std::promise<std::size_t> listed) {
+  Index index;
+  const std::vector<std::string> files =
+      folders.empty() ? std::vector<std::string>{}
+                      : scan::WalkPaths(folders, scan::ScanOptions{}.extensions).files;
+  listed.set_value(files.size());
+  std::vector<scan::FileScan> scans(files.size());
+  scan::ForEachIndex(files.size(), threads, [&](std::size_t file) {
+    scans[file] = scan::ScanFile(files[file], settings, *finder);
+  });
+  for (std::size_t file = 0; file < files.size(); ++file) {
+    index.folderFiles.insert(index.folderFiles.end(), files[file]);
+    index.readings.emplace_hint(index.readings.end(), files[file], std::move(scans[file]));
+  }
+  return index;
+}
+
+bool Workspace::TakeIndexWhenReady() {
+  if (!indexing_.valid()) return false;
+  if (answeredBeforeIndex_) {
+    if (indexing_.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) return false;
+  } else if (listed_.get() <= kFilesWaitedFor) {
+    indexing_.wait();
+  } else if (indexing_.wait_for(kIndexPatience) != std::future_status::ready) {
+    answeredBeforeIndex_ = true;
+    return false;
+  }
+  Index index = indexing_.get();
+  folderFiles_ = std::move(index.folderFiles);
+  // An open document is read from its text, and one closed since the index
+  // began is read again from disk: their readings are kept over the index's.
+  for (auto& reading : readings_) {
+    index.readings.insert_or_assign(reading.first, std::move(reading.second));
+  }
+  readings_ = std::move(index.readings);
+  return true;
 }
 
 void Workspace::Open(const std::string& path, std::string text) {
@@ -93,29 +149,6 @@ scan::FileScan Workspace::Read(const std::string& path) {
                          : scan::ScanFile(path, settings_, *finder_);
 }
 
-void Workspace::ReadAll() {
-  finder_ = std::make_unique<scan::IncludeFinder>(settings_.includeDirectories,
-                                                  settings_.includeExtensions);
-  folderFiles_.clear();
-  if (!folders_.empty()) {
-    for (std::string& path : scan::WalkPaths(folders_, scan::ScanOptions{}.extensions).files) {
-      folderFiles_.insert(std::move(path));
-    }
-  }
-  std::set<std::string> paths = folderFiles_;
-  for (const auto& document : open_) paths.insert(document.first);
-  const std::vector<std::string> files(paths.begin(), paths.end());
-  std::vector<scan::FileScan> scans(files.size());
-  scan::ForEachIndex(files.size(), threads_,
-                     [&](std::size_t file) { scans[file] = Read(files[file]); });
-  readings_.clear();
-  for (std::size_t file = 0; file < files.size(); ++file) {
-    readings_.emplace_hint(readings_.end(), files[file], std::move(scans[file]));
-  }
-  changed_.clear();
-  allRead_ = true;
-}
-
 void Workspace::ReadChanged() {
   for (const std::string& path : changed_) {
     if (OpenText(path) != nullptr || folderFiles_.count(path) != 0) {
@@ -128,33 +161,28 @@ void Workspace::ReadChanged() {
 }
 
 void Workspace::MakeGraph() {
-  if (allRead_) {
-    ReadChanged();
-  } else {
-    ReadAll();
-  }
-  // Resolving takes the readings apart: it is given copies.
-  std::vector<scan::FileScan> scans;
+  ReadChanged();
+  std::vector<const scan::FileScan*> scans;
   scans.reserve(readings_.size());
-  for (const auto& reading : readings_) scans.push_back(reading.second);
-  graph_ = scan::ResolveGraph(std::move(scans), threads_);
-  fileIndex_.clear();
+  for (const auto& reading : readings_) scans.push_back(&reading.second);
+  graph_ = scan::ResolveGraph(scans, threads_);
   diskTexts_.clear();
-  for (std::uint32_t file = 0; file < graph_->files.size(); ++file) {
-    fileIndex_.emplace(graph_->files[file].path, file);
-  }
 }
 
 const scan::Graph& Workspace::Graph() {
+  if (TakeIndexWhenReady()) graph_.reset();
   if (!graph_) MakeGraph();
   return *graph_;
 }
 
 std::optional<std::uint32_t> Workspace::FileIndex(const std::string& path) {
-  Graph();
-  const auto found = fileIndex_.find(path);
-  if (found == fileIndex_.end()) return std::nullopt;
-  return found->second;
+  // The graph's files are in byte order of their paths.
+  const std::vector<scan::FileRecord>& files = Graph().files;
+  const auto found =
+      std::lower_bound(files.begin(), files.end(), path,
+                       [](const scan::FileRecord& file, const std::string& p) { return file.path < p; });
+  if (found == files.end() || found->path != path) return std::nullopt;
+  return static_cast<std::uint32_t>(found - files.begin());
 }
 
 std::string_view Workspace::Line(std::uint32_t file, std::uint32_t line) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,12 +22,20 @@ namespace karvo::lsp {
 /// graph of them all, open documents as they stand in the editor and the
 /// other files as they are on disk. Paths have / separators.
 ///
-/// Each file's reading is kept: the first request reads them all, side by
-/// side, and the first request after a change reads again only the
-/// documents changed, opened or closed since, then resolves the graph
-/// again from the readings.
+/// Each file's reading is kept. The files of the folders are read side by
+/// side on a thread of their own from initialize on. The first request
+/// waits for them when they are at most kFilesWaitedFor (read in less than
+/// 0.1 s), else for kIndexPatience at most; until they are all read,
+/// requests are answered from the open documents alone. The first request
+/// after a change reads again only the documents changed, opened or closed
+/// since, then resolves the graph again from the readings.
 class Workspace {
  public:
+  /// How long the first request waits for the index of a larger workspace
+  /// before it is answered from the open documents alone.
+  static constexpr std::chrono::milliseconds kIndexPatience{100};
+  static constexpr std::size_t kFilesWaitedFor = 5000;
+
   /// Takes the folders and the position encoding from what the client said
   /// at initialize: its workspaceFolders, else its rootUri.
   void Start(const ClientSession& session);
@@ -58,9 +68,20 @@ class Workspace {
  private:
   /// The document is to be read again before the graph is made.
   void MarkChanged(const std::string& path);
-  /// Every file read, side by side: those of the folders whose extension
-  /// is a PL/I one, and the open documents. At the first request after Start.
-  void ReadAll();
+
+  /// The readings of the files of the folders, as the index thread makes them.
+  struct Index {
+    std::map<std::string, scan::FileScan> readings;
+    std::set<std::string> folderFiles;
+  };
+  /// The files of the folders whose extension is a PL/I one read again,
+  /// from disk, on the index thread; what was read is forgotten.
+  void StartIndex();
+  static Index ReadFolders(std::vector<std::string> folders, scan::ScanSettings settings,
+                           std::shared_ptr<scan::IncludeFinder> finder, unsigned threads,
+                           std::promise<std::size_t> listed);
+  /// Takes the index into the readings once it is made; true when it did.
+  bool TakeIndexWhenReady();
   /// The documents marked changed read again; a closed one that the
   /// folders do not hold is dropped.
   void ReadChanged();
@@ -72,16 +93,22 @@ class Workspace {
   scan::ScanSettings settings_;
   unsigned threads_ = 1;
   std::map<std::string, std::string, std::less<>> open_;
-  /// Each file's reading, by path; empty until the first request.
+  /// Each file's reading, by path: the open documents', and once the
+  /// index is taken, those of the folders.
   std::map<std::string, scan::FileScan> readings_;
-  bool allRead_ = false;
-  /// The files of the folders as they were listed by ReadAll.
+  /// The files of the folders as the index listed them.
   std::set<std::string> folderFiles_;
   std::set<std::string> changed_;
-  /// Finds the members the files on disk include, each directory listed once.
-  std::unique_ptr<scan::IncludeFinder> finder_;
+  /// Finds the members the files on disk include, each directory listed
+  /// once, for the index thread and for files read again.
+  std::shared_ptr<scan::IncludeFinder> finder_;
+  std::future<Index> indexing_;
+  /// How many files the index reads, once it has listed them.
+  std::shared_future<std::size_t> listed_;
+  /// A request has been answered before the index was made: later ones do
+  /// not wait for it.
+  bool answeredBeforeIndex_ = false;
   std::optional<scan::Graph> graph_;
-  std::map<std::string, std::uint32_t, std::less<>> fileIndex_;
   /// The texts of files not open, as read for Line.
   std::map<std::uint32_t, std::string> diskTexts_;
 };

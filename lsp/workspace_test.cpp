@@ -27,9 +27,9 @@ TEST(WorkspaceTest, TakesItsFoldersFromTheInitializeParams) {
   };
   const Case cases[] = {
       {{{"workspaceFolders",
-         {{{"uri", "file:///src/a%20b/"}, {"name", "a"}}, {{"uri", "file:///lib"}, {"name", "l"}}}},
+         {{{"uri", "file:///src/a%20b/"}, {"name", "a"}}, {{"uri", "file:///no-such-lib"}, {"name", "l"}}}},
         {"rootUri", "file:///ignored"}},
-       {"/src/a b", "/lib"}},
+       {"/src/a b", "/no-such-lib"}},
       {{{"workspaceFolders", nullptr}, {"rootUri", "file:///src"}}, {"/src"}},
       {{{"rootUri", "file:///C:/src/"}}, {"C:/src"}},
       {{{"rootUri", nullptr}}, {}},
