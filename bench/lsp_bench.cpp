@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <exception>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -45,8 +46,6 @@
 #include "scan/resolver.h"
 #include "scan/scan_options.h"
 #include "scan/text_scan.h"
-
-extern char** environ;
 
 namespace {
 
@@ -131,16 +130,19 @@ class Server {
   /// The answer to request id; what comes before it is passed over, and a
   /// request of the server is answered with null.
   std::optional<json> AnswerTo(int id) {
-    return Await([&](const json& m) { return m.value("id", json()) == id && !m.contains("method"); },
-                 kPatience);
+    return Await(
+        [&](const json& m) { return m.value("id", json()) == id && !m.contains("method"); },
+        kPatience);
   }
 
   /// The next diagnostics published for the document of that URI.
   std::optional<json> DiagnosticsOf(const std::string& uri) {
-    return Await([&](const json& m) {
-      return m.value("method", "") == "textDocument/publishDiagnostics" &&
-             m["params"].value("uri", "") == uri;
-    }, kDiagnosticsPatience);
+    return Await(
+        [&](const json& m) {
+          return m.value("method", "") == "textDocument/publishDiagnostics" &&
+                 m["params"].value("uri", "") == uri;
+        },
+        kDiagnosticsPatience);
   }
 
   /// The server's peak resident memory, in KiB.
@@ -222,8 +224,8 @@ class Server {
 struct Target {
   std::string path;
   std::string text;
-  std::uint32_t line = 0;    ///< of the call, from 0
-  std::uint32_t column = 0;  ///< of its name, bytes from 0
+  std::uint32_t line = 0;     ///< of the call, from 0
+  std::uint32_t column = 0;   ///< of its name, bytes from 0
   std::size_t callSites = 0;  ///< of the whole workspace
 };
 
@@ -265,9 +267,8 @@ json Edit(const Target& target, int version, int n) {
   const bool adding = n % 2 == 0;
   const json end = adding ? start : Position(target.line + 1, 0);
   return {{"textDocument", {{"uri", karvo::lsp::UriOfPath(target.path)}, {"version", version}}},
-          {"contentChanges",
-           json::array({{{"range", {{"start", start}, {"end", end}}},
-                         {"text", adding ? kEditLine : ""}}})}};
+          {"contentChanges", json::array({{{"range", {{"start", start}, {"end", end}}},
+                                           {"text", adding ? kEditLine : ""}}})}};
 }
 
 struct Figures {
@@ -297,13 +298,11 @@ int Run(const std::string& program, const std::string& directory, int edits) {
     return kFailed;
   }
   const std::string uri = karvo::lsp::UriOfPath(target->path);
-  const json capabilities = {
-      {"general", {{"positionEncodings", {"utf-8"}}}},
-      {"textDocument", {{"publishDiagnostics", json::object()}}}};
-  server.AnswerTo(server.Request(
-      "initialize", {{"processId", nullptr},
-                     {"rootUri", karvo::lsp::UriOfPath(directory)},
-                     {"capabilities", capabilities}}));
+  const json capabilities = {{"general", {{"positionEncodings", {"utf-8"}}}},
+                             {"textDocument", {{"publishDiagnostics", json::object()}}}};
+  server.AnswerTo(server.Request("initialize", {{"processId", nullptr},
+                                                {"rootUri", karvo::lsp::UriOfPath(directory)},
+                                                {"capabilities", capabilities}}));
   const Clock::time_point started = Clock::now();
   server.Notify("initialized", json::object());
   server.Notify("textDocument/didOpen",
@@ -340,8 +339,9 @@ int Run(const std::string& program, const std::string& directory, int edits) {
       if (published) diagnostics.Add(MillisecondsSince(typed));
     }
     // After an added line the call stands one line further down.
-    const json moved = {{"textDocument", Document(uri)},
-                        {"position", Position(target->line + (n % 2 == 0 ? 1 : 0), target->column)}};
+    const json moved = {
+        {"textDocument", Document(uri)},
+        {"position", Position(target->line + (n % 2 == 0 ? 1 : 0), target->column)}};
     const Clock::time_point asked = Clock::now();
     server.AnswerTo(server.Request("textDocument/definition", moved));
     definitions.Add(MillisecondsSince(asked));
@@ -358,12 +358,14 @@ int Run(const std::string& program, const std::string& directory, int edits) {
     std::printf("%-40s none published\n", "didChange to publishDiagnostics");
   }
   PrintFigure("definition after an edit", definitions);
-  const double perSite =
-      target->callSites == 0
-          ? 0
-          : (static_cast<double>(peakKib) * 1024 - 64.0 * 1024 * 1024) / target->callSites;
-  std::printf("%-40s %8.1f MiB, %.0f bytes per call site beyond 64 MiB\n", "peak memory after index",
-              static_cast<double>(peakKib) / 1024, perSite);
+  const double beyond = static_cast<double>(peakKib) * 1024 - 64.0 * 1024 * 1024;
+  std::printf("%-40s %8.1f MiB", "peak memory after index", static_cast<double>(peakKib) / 1024);
+  if (beyond <= 0 || target->callSites == 0) {
+    std::printf(", within 64 MiB\n");
+  } else {
+    std::printf(", %.0f bytes per call site beyond 64 MiB\n",
+                beyond / static_cast<double>(target->callSites));
+  }
   std::printf("%-40s %d\n", "exit status", status);
   return status == 0 ? 0 : kFailed;
 }
@@ -380,5 +382,11 @@ int main(int argc, char** argv) {
     std::cerr << "karvo_lsp_bench: EDITS must be a count\n";
     return kBadUse;
   }
-  return Run(argv[1], argv[2], edits);
+  try {
+    return Run(argv[1], argv[2], edits);
+  } catch (const std::exception& error) {
+    // A message of the server that is not what the protocol says it is.
+    std::cerr << "karvo_lsp_bench: " << error.what() << '\n';
+    return kFailed;
+  }
 }

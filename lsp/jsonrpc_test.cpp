@@ -22,7 +22,8 @@ const std::vector<ClassifyCase> kClassifyCases = {
     {R"({"jsonrpc":"2.0","id":"a-1","method":"x","params":[1]})", Kind::kRequest, "a-1", "x"},
     {R"({"jsonrpc":"2.0","id":0,"method":"x","params":{}})", Kind::kRequest, 0, "x"},
     {R"({"jsonrpc":"2.0","method":"exit"})", Kind::kNotification, nullptr, "exit"},
-    {R"({"jsonrpc":"2.0","id":2,"method":"shutdown","params":null})", Kind::kRequest, 2, "shutdown"},
+    {R"({"jsonrpc":"2.0","id":2,"method":"shutdown","params":null})", Kind::kRequest, 2,
+     "shutdown"},
     {R"({"jsonrpc":"2.0","id":4,"result":null})", Kind::kResponse, 4, ""},
     {R"({"jsonrpc":"2.0","id":"r","error":{"code":1,"message":"m"}})", Kind::kResponse, "r", ""},
     // Not requests, answered with the message's own id where it has one.

@@ -76,8 +76,8 @@ void Workspace::StartIndex() {
                          std::move(listed));
 }
 
-Workspace::Index Workspace::ReadFolders(std::vector<std::string> folders,
-                                        scan::ScanSettings settings,
+Workspace::Index Workspace::ReadFolders(const std::vector<std::string>& folders,
+                                        const scan::ScanSettings& settings,
                                         std::shared_ptr<scan::IncludeFinder> finder,
                                         unsigned threads, std::promise<std::size_t> listed) {
   Index index;
@@ -178,9 +178,9 @@ const scan::Graph& Workspace::Graph() {
 std::optional<std::uint32_t> Workspace::FileIndex(const std::string& path) {
   // The graph's files are in byte order of their paths.
   const std::vector<scan::FileRecord>& files = Graph().files;
-  const auto found =
-      std::lower_bound(files.begin(), files.end(), path,
-                       [](const scan::FileRecord& file, const std::string& p) { return file.path < p; });
+  const auto found = std::lower_bound(
+      files.begin(), files.end(), path,
+      [](const scan::FileRecord& file, const std::string& p) { return file.path < p; });
   if (found == files.end() || found->path != path) return std::nullopt;
   return static_cast<std::uint32_t>(found - files.begin());
 }

@@ -77,7 +77,9 @@ class Workspace {
   /// The files of the folders whose extension is a PL/I one read again,
   /// from disk, on the index thread; what was read is forgotten.
   void StartIndex();
-  static Index ReadFolders(std::vector<std::string> folders, scan::ScanSettings settings,
+  /// Runs on the index thread, with copies of the folders and settings.
+  static Index ReadFolders(const std::vector<std::string>& folders,
+                           const scan::ScanSettings& settings,
                            std::shared_ptr<scan::IncludeFinder> finder, unsigned threads,
                            std::promise<std::size_t> listed);
   /// Takes the index into the readings once it is made; true when it did.

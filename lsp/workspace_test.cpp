@@ -27,7 +27,8 @@ TEST(WorkspaceTest, TakesItsFoldersFromTheInitializeParams) {
   };
   const Case cases[] = {
       {{{"workspaceFolders",
-         {{{"uri", "file:///src/a%20b/"}, {"name", "a"}}, {{"uri", "file:///no-such-lib"}, {"name", "l"}}}},
+         {{{"uri", "file:///src/a%20b/"}, {"name", "a"}},
+          {{"uri", "file:///no-such-lib"}, {"name", "l"}}}},
         {"rootUri", "file:///ignored"}},
        {"/src/a b", "/no-such-lib"}},
       {{{"workspaceFolders", nullptr}, {"rootUri", "file:///src"}}, {"/src"}},

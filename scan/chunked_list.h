@@ -108,8 +108,8 @@ class ChunkedList {
   /// Walks the pieces in turn: an item is one step from the one before it.
   template <bool kConst>
   class Iterator {
-    using Chunks = std::conditional_t<kConst, const std::vector<std::vector<T>>,
-                                      std::vector<std::vector<T>>>;
+    using Chunks =
+        std::conditional_t<kConst, const std::vector<std::vector<T>>, std::vector<std::vector<T>>>;
 
    public:
     using iterator_category = std::forward_iterator_tag;

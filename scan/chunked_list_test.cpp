@@ -20,9 +20,19 @@ std::vector<int> Indexed(const ChunkedList<int>& list) {
 // list holds what a vector would, by index and walked.
 TEST(ChunkedListTest, HoldsWhatAVectorHoldsAcrossTheEdgesOfItsPieces) {
   const std::size_t doubling = 2 * ChunkedList<int>::kLargestChunk - ChunkedList<int>::kFirstChunk;
-  const std::vector<std::size_t> sizes = {0,   1,        7,        8,           9,
-                                          23,  24,       25,       doubling - 1, doubling,
-                                          doubling + 1, doubling + 4096, doubling + 4097};
+  const std::vector<std::size_t> sizes = {0,
+                                          1,
+                                          7,
+                                          8,
+                                          9,
+                                          23,
+                                          24,
+                                          25,
+                                          doubling - 1,
+                                          doubling,
+                                          doubling + 1,
+                                          doubling + 4096,
+                                          doubling + 4097};
   for (const std::size_t size : sizes) {
     ChunkedList<int> list;
     std::vector<int> expected;
