@@ -220,7 +220,8 @@ class GraphBuilder {
     CollectExternalNames();
     ResolveCalls();
     MergeIncludesAndFindings();
-    std::vector<Finding> procedureFindings = UnusedProcedureFindings();
+    std::vector<Finding> procedureFindings;
+    AddUnusedProcedureFindings(procedureFindings);
     AddCycleFindings(procedureFindings);
     ReserveGraphFindings(procedureFindings.size());
     AddCallFindings();
@@ -399,9 +400,6 @@ class GraphBuilder {
   }
 
   /// Nothing reads the raw calls of a scan again once they are resolved.
-  /// Cleared, the list keeps one piece of its room rather than take a new
-  /// one, as an empty list made to swap with would: 0.5 KB a file, 5 MB for
-  /// a tree of 10,000 files.
   static void ReleaseRawCalls(FileScan& scan) {
     scan.calls.clear();
     scan.calls.shrink_to_fit();
@@ -572,8 +570,7 @@ class GraphBuilder {
   /// A procedure counts as called when code other than its own calls it.
   /// External procedures are judged only when some call reaches the set:
   /// without one, the scan holds separate programs, not one that calls them.
-  std::vector<Finding> UnusedProcedureFindings() const {
-    std::vector<Finding> findings;
+  void AddUnusedProcedureFindings(std::vector<Finding>& findings) const {
     std::vector<bool> called(graph_.procedures.size(), false);
     bool setCalled = false;
     for (const CallSite& call : graph_.calls) {
@@ -587,7 +584,6 @@ class GraphBuilder {
           RuleId::kUnusedProcedure, procedure.at,
           "procedure " + procedure.name + " is not called by any scanned code", procedure.name));
     }
-    return findings;
   }
 
   /// Each procedure of a cycle of calls through others (a component of
