@@ -6,115 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "lsp/text_position.h"
+#include "lsp/code_places.h"
 #include "lsp/uri.h"
 
 namespace karvo::lsp {
-
-const char* const kNotFileUriMessage = "the document's URI names no file: ";
 
 namespace {
 
 using nlohmann::json;
 using scan::Location;
-
-/// LSP's SymbolKind.Function.
-constexpr int kFunctionSymbol = 12;
-
-/// Where a request points: the document's file in the graph (none for a
-/// file the graph does not hold) and the byte column, from 1, on its line.
-struct Cursor {
-  std::optional<std::uint32_t> file;
-  std::uint32_t line = 0;  ///< from 1
-  std::size_t column = 0;  ///< in bytes, from 1
-};
-
-/// Turns the graph's places into the protocol's ranges and locations.
-class Places {
- public:
-  explicit Places(Workspace& workspace) : workspace_(workspace) {}
-
-  /// The position of a byte column, from 0, of a line, from 1.
-  json Position(std::uint32_t file, std::uint32_t line, std::size_t byteColumn) {
-    const std::string_view text = workspace_.Line(file, line);
-    return {{"line", line - 1},
-            {"character", CharacterColumn(text, byteColumn, workspace_.Encoding())}};
-  }
-
-  /// The range of a name of that length at a place.
-  json NameRange(const Location& at, std::size_t length) {
-    return {{"start", Position(at.file, at.line, at.column - 1)},
-            {"end", Position(at.file, at.line, at.column - 1 + length)}};
-  }
-
-  /// The range of whole lines, first to last.
-  json LinesRange(std::uint32_t file, std::uint32_t first, std::uint32_t last) {
-    return {{"start", Position(file, first, 0)}, {"end", Position(file, last, std::string::npos)}};
-  }
-
-  /// The location of a name of that length at a place, with its file's URI.
-  json NameLocation(const Location& at, std::size_t length) {
-    return {{"uri", UriOfPath(workspace_.Graph().files[at.file].path)},
-            {"range", NameRange(at, length)}};
-  }
-
- private:
-  Workspace& workspace_;
-};
-
-/// The length of the name declared at a place of a procedure: its first
-/// label's, or that of a further label or entry.
-std::size_t NameLength(const scan::Procedure& procedure, const Location& at) {
-  for (const scan::Entry& entry : procedure.entries) {
-    if (entry.at == at) return entry.name.size();
-  }
-  return procedure.name.size();
-}
-
-/// Whether the cursor stands on the name of that length at a place, or just
-/// after it.
-bool Covers(const Location& at, std::size_t length, const Cursor& cursor) {
-  return cursor.file == at.file && cursor.line == at.line && cursor.column >= at.column &&
-         cursor.column <= at.column + length;
-}
-
-/// The call whose name the cursor is on; null where there is none.
-const scan::CallSite* CallAt(const scan::Graph& graph, const Cursor& cursor) {
-  for (const scan::CallSite& call : graph.calls) {
-    if (Covers(call.at, call.name.size(), cursor)) return &call;
-  }
-  return nullptr;
-}
-
-/// The procedure whose name (a label or an entry), or a call of which, the
-/// cursor is on.
-std::optional<std::uint32_t> ProcedureAt(const scan::Graph& graph, const Cursor& cursor) {
-  for (std::uint32_t p = 0; p < graph.procedures.size(); ++p) {
-    const scan::Procedure& procedure = graph.procedures[p];
-    if (Covers(procedure.at, procedure.name.size(), cursor)) return p;
-    for (const scan::Entry& entry : procedure.entries) {
-      if (Covers(entry.at, entry.name.size(), cursor)) return p;
-    }
-  }
-  const scan::CallSite* call = CallAt(graph, cursor);
-  return call != nullptr ? call->target : std::nullopt;
-}
-
-Reply NotFileUri(const json& params) {
-  return Reply::Error(ErrorCode::kInvalidParams,
-                      kNotFileUriMessage + params.at("textDocument").at("uri").dump());
-}
-
-Cursor CursorOf(Workspace& workspace, const std::string& path, const json& position) {
-  Cursor cursor;
-  cursor.file = workspace.FileIndex(path);
-  cursor.line = position.at("line").get<std::uint32_t>() + 1;
-  if (!cursor.file) return cursor;
-  const std::string_view line = workspace.Line(*cursor.file, cursor.line);
-  cursor.column =
-      ByteColumn(line, position.at("character").get<std::uint32_t>(), workspace.Encoding()) + 1;
-  return cursor;
-}
 
 /// The document symbols of a file's procedures, nested as they are.
 class SymbolTree {
@@ -168,18 +68,40 @@ class SymbolTree {
 };
 
 Reply DocumentSymbols(Workspace& workspace, const json& params) {
-  const std::optional<std::string> path = DocumentPath(params);
-  if (!path) return NotFileUri(params);
-  const std::optional<std::uint32_t> file = workspace.FileIndex(*path);
+  const RequestedDocument document = DocumentOf(workspace, params);
+  if (document.refusal) return *document.refusal;
+  const std::optional<std::uint32_t> file = workspace.FileIndex(document.path);
   if (!file) return Reply::Result(json::array());
   return Reply::Result(SymbolTree(workspace, *file).Symbols());
 }
 
-Reply Definition(Workspace& workspace, const json& params) {
-  const std::optional<std::string> path = DocumentPath(params);
-  if (!path) return NotFileUri(params);
-  const Cursor cursor = CursorOf(workspace, *path, params.at("position"));
+/// The include whose member's name the cursor is on; null where there is none.
+const scan::Include* IncludeAt(const scan::Graph& graph, const Cursor& cursor) {
+  for (const scan::Include& include : graph.includes) {
+    if (Covers(include.at, include.member.size(), cursor)) return &include;
+  }
+  return nullptr;
+}
+
+/// The start of the member's file, where it is found; null where not.
+json MemberLocation(Workspace& workspace, const scan::Include& include) {
   const scan::Graph& graph = workspace.Graph();
+  const std::optional<std::string> path =
+      include.file ? graph.files[*include.file].path
+                   : workspace.MemberPath(include.member, graph.files[include.at.file].path);
+  if (!path) return nullptr;
+  const json start = {{"line", 0}, {"character", 0}};
+  return {{"uri", UriOfPath(*path)}, {"range", {{"start", start}, {"end", start}}}};
+}
+
+Reply Definition(Workspace& workspace, const json& params) {
+  const RequestedDocument document = DocumentOf(workspace, params);
+  if (document.refusal) return *document.refusal;
+  const Cursor cursor = CursorOf(workspace, document.path, params.at("position"));
+  const scan::Graph& graph = workspace.Graph();
+  if (const scan::Include* include = IncludeAt(graph, cursor)) {
+    return Reply::Result(MemberLocation(workspace, *include));
+  }
   const scan::CallSite* call = CallAt(graph, cursor);
   if (call == nullptr || !call->target || !call->targetAt) return Reply::Result(nullptr);
   const std::size_t length = NameLength(graph.procedures[*call->target], *call->targetAt);
@@ -187,9 +109,9 @@ Reply Definition(Workspace& workspace, const json& params) {
 }
 
 Reply References(Workspace& workspace, const json& params) {
-  const std::optional<std::string> path = DocumentPath(params);
-  if (!path) return NotFileUri(params);
-  const Cursor cursor = CursorOf(workspace, *path, params.at("position"));
+  const RequestedDocument document = DocumentOf(workspace, params);
+  if (document.refusal) return *document.refusal;
+  const Cursor cursor = CursorOf(workspace, document.path, params.at("position"));
   const scan::Graph& graph = workspace.Graph();
   json locations = json::array();
   const std::optional<std::uint32_t> target = ProcedureAt(graph, cursor);

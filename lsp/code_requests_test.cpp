@@ -2,14 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
-#include <vector>
 
-#include "lsp/dispatcher.h"
+#include "lsp/code_places.h"
 #include "lsp/document_sync.h"
-#include "lsp/uri.h"
-#include "scoped_temp_dir.h"
+#include "lsp/test_client.h"
 
 namespace karvo::lsp {
 namespace {
@@ -34,16 +31,6 @@ const char* const kSubs =
     " ALT: ENTRY;\n"
     " END SUB2;\n";
 
-json Range(int line, int start, int end) {
-  return {{"start", {{"line", line}, {"character", start}}},
-          {"end", {{"line", line}, {"character", end}}}};
-}
-
-json Range(int startLine, int start, int endLine, int end) {
-  return {{"start", {{"line", startLine}, {"character", start}}},
-          {"end", {{"line", endLine}, {"character", end}}}};
-}
-
 json Symbol(const char* name, const char* detail, json range, json selection, json children) {
   return {{"name", name},
           {"detail", detail},
@@ -53,48 +40,13 @@ json Symbol(const char* name, const char* detail, json range, json selection, js
           {"children", children}};
 }
 
-/// A workspace of two files on disk, served through the dispatcher.
-class CodeRequestsTest : public ::testing::Test {
+/// A workspace of two files on disk.
+class CodeRequestsTest : public TestClient {
  protected:
-  CodeRequestsTest()
-      : mainUri(UriOfPath(folder.Write("MAIN.pli", kMain))),
-        subsUri(UriOfPath(folder.Write("SUBS.pli", kSubs))),
-        dispatcher(
-            methods, [this](const json& message) { sent.push_back(message); }, log) {
+  CodeRequestsTest() : mainUri(Write("MAIN.pli", kMain)), subsUri(Write("SUBS.pli", kSubs)) {
     AddDocumentSync(methods, workspace);
     AddCodeRequests(methods, workspace);
-    folder.Write("NOTES.txt", " X: PROC; END X;\n");
-  }
-
-  /// Initializes with the fixture's folder, the encoding of positions the
-  /// one offered.
-  void Start(const char* encoding = "utf-16") {
-    const json params = {
-        {"capabilities", {{"general", {{"positionEncodings", json::array({encoding})}}}}},
-        {"workspaceFolders",
-         {{{"uri", UriOfPath(folder.Path().generic_string())}, {"name", "w"}}}}};
-    Answer("initialize", params);
-    Notify("initialized", json::object());
-  }
-
-  void Notify(const std::string& method, const json& params) {
-    dispatcher.Receive(json{{"jsonrpc", "2.0"}, {"method", method}, {"params", params}}.dump());
-    dispatcher.HandleQueued();
-  }
-
-  /// The response to a request.
-  json Answer(const std::string& method, const json& params) {
-    sent.clear();
-    dispatcher.Receive(
-        json{{"jsonrpc", "2.0"}, {"id", 1}, {"method", method}, {"params", params}}.dump());
-    dispatcher.HandleQueued();
-    EXPECT_EQ(sent.size(), 1u);
-    return sent.empty() ? json() : sent.back();
-  }
-
-  json At(const std::string& uri, int line, int character) {
-    return {{"textDocument", {{"uri", uri}}},
-            {"position", {{"line", line}, {"character", character}}}};
+    Write("NOTES.txt", " X: PROC; END X;\n");
   }
 
   json References(const std::string& uri, int line, int character, bool declaration) {
@@ -103,16 +55,8 @@ class CodeRequestsTest : public ::testing::Test {
     return Answer("textDocument/references", params)["result"];
   }
 
-  json Location(const std::string& uri, json range) { return {{"uri", uri}, {"range", range}}; }
-
-  testing::ScopedTempDir folder;
   std::string mainUri;
   std::string subsUri;
-  Workspace workspace;
-  MethodTable methods;
-  std::vector<json> sent;
-  std::ostringstream log;
-  Dispatcher dispatcher;
 };
 
 TEST_F(CodeRequestsTest, AnnouncesIncrementalSyncAndTheRequests) {
@@ -147,9 +91,7 @@ TEST_F(CodeRequestsTest, GivesDocumentSymbolsNested) {
 
 TEST_F(CodeRequestsTest, GoesFromACallToWhatItResolvesTo) {
   Start();
-  Notify("textDocument/didOpen",
-         {{"textDocument",
-           {{"uri", mainUri}, {"languageId", "pli"}, {"version", 1}, {"text", kMain}}}});
+  Open(mainUri, kMain);
   struct Case {
     std::string uri;
     int line;
@@ -172,8 +114,7 @@ TEST_F(CodeRequestsTest, GoesFromACallToWhatItResolvesTo) {
 
 TEST_F(CodeRequestsTest, FindsTheCallSitesOfAProcedureAsTheDocumentIsEdited) {
   Start();
-  Notify("textDocument/didOpen",
-         {{"textDocument", {{"uri", mainUri}, {"version", 1}, {"text", kMain}}}});
+  Open(mainUri, kMain);
   const json declaration = Location(subsUri, Range(3, 1, 5));
   const json fromInner = Location(mainUri, Range(4, 8, 12));
   const json fromSub1 = Location(subsUri, Range(1, 8, 11));
@@ -210,12 +151,54 @@ TEST_F(CodeRequestsTest, CountsColumnsInBytesWhenUtf8IsNegotiated) {
   EXPECT_EQ(References(subsUri, 0, 2, false), json::array({Location(mainUri, Range(1, 17, 21))}));
 }
 
+// The member of a file on disk is the one its reading found; that of an
+// open document's text is looked for the same way.
+TEST_F(CodeRequestsTest, GoesFromAnIncludeToItsMember) {
+  const std::string text = " I: PROC;\n %INCLUDE COPY1;\n %INCLUDE NOTHERE;\n END I;\n";
+  const std::string includingUri = Write("INCS.pli", text);
+  const json member = Location(Write("copy1.cpy", " DCL X FIXED;\n"), Range(0, 0, 0));
+  Start();
+  EXPECT_EQ(Answer("textDocument/definition", At(includingUri, 1, 12))["result"], member);
+  EXPECT_EQ(Answer("textDocument/definition", At(includingUri, 2, 12))["result"], nullptr);
+  Open(includingUri, text);
+  EXPECT_EQ(Answer("textDocument/definition", At(includingUri, 1, 15))["result"], member);
+  EXPECT_EQ(Answer("textDocument/definition", At(includingUri, 1, 9))["result"], nullptr);
+}
+
 TEST_F(CodeRequestsTest, AnswersAUriThatNamesNoFileInvalidParams) {
   Start();
   const json answer = Answer("textDocument/definition", At("untitled:Untitled-1", 0, 0));
   EXPECT_EQ(answer["error"]["code"], static_cast<int>(ErrorCode::kInvalidParams));
   EXPECT_EQ(answer["error"]["message"],
             std::string(kNotFileUriMessage) + "\"untitled:Untitled-1\"");
+}
+
+TEST_F(CodeRequestsTest, AnswersADocumentOutsideTheFoldersInvalidParams) {
+  karvo::testing::ScopedTempDir elsewhere;
+  const std::string outside =
+      UriOfPath(elsewhere.Write("OUT.pli", " O: PROC; CALL SUB1; END O;\n"));
+  // A folder's name is not a prefix of the files of another.
+  const std::string sibling = UriOfPath(folder.Path().generic_string() + "X/A.pli");
+  Start();
+  Open(outside, " O: PROC; CALL SUB1; END O;\n");
+  for (const std::string& uri : {outside, sibling}) {
+    for (const char* method :
+         {"textDocument/definition", "textDocument/references", "textDocument/documentSymbol"}) {
+      const json answer = Answer(method, At(uri, 0, 16));
+      EXPECT_EQ(answer["error"]["code"], static_cast<int>(ErrorCode::kInvalidParams)) << method;
+      EXPECT_EQ(answer["error"]["message"], kOutsideFoldersMessage + json(uri).dump()) << method;
+    }
+  }
+}
+
+// With no folders named, the open documents are the workspace.
+TEST_F(CodeRequestsTest, AnswersAnyDocumentWhenTheClientNamesNoFolder) {
+  Start("utf-16", {{"workspaceFolders", nullptr}});
+  karvo::testing::ScopedTempDir elsewhere;
+  const std::string outside = UriOfPath(elsewhere.Write("OUT.pli", ""));
+  Open(outside, " O: PROC; CALL O2; END O;\n O2: PROC; END O2;\n");
+  EXPECT_EQ(Answer("textDocument/definition", At(outside, 0, 16))["result"],
+            Location(outside, Range(1, 1, 3)));
 }
 
 }  // namespace

@@ -1,17 +1,34 @@
 #include "lsp/code_server.h"
 
+#include "lsp/call_hierarchy.h"
 #include "lsp/code_requests.h"
+#include "lsp/diagnostics.h"
 #include "lsp/document_sync.h"
+#include "lsp/hover.h"
+#include "lsp/message_writer.h"
+#include "lsp/outbox.h"
 #include "lsp/server.h"
+#include "lsp/settings.h"
+#include "lsp/watched_files.h"
 #include "lsp/workspace.h"
+#include "lsp/workspace_symbols.h"
 
 namespace karvo::lsp {
 
 int ServeCode(ByteInput& input, std::ostream& output, std::ostream& log) {
   Workspace workspace;
+  Outbox outbox([&output](const nlohmann::json& message) { WriteMessage(output, message); });
+  DiagnosticsPublisher diagnostics(workspace, outbox);
   MethodTable methods;
-  AddDocumentSync(methods, workspace);
+  AddDocumentSync(methods, workspace,
+                  [&diagnostics](const std::string& path) { diagnostics.Touch(path); });
+  methods.OnIdle([&diagnostics] { diagnostics.Publish(); });
+  AddSettings(methods, workspace, log);
+  AddWatchedFiles(methods, workspace, outbox);
   AddCodeRequests(methods, workspace);
+  AddCallHierarchy(methods, workspace);
+  AddHover(methods, workspace);
+  AddWorkspaceSymbols(methods, workspace);
   return Serve(input, output, log, methods);
 }
 

@@ -25,6 +25,7 @@ namespace {
 using nlohmann::json;
 
 constexpr std::string_view kInitialize = "initialize";
+constexpr std::string_view kInitialized = "initialized";
 constexpr std::string_view kShutdown = "shutdown";
 constexpr std::string_view kExit = "exit";
 constexpr std::string_view kCancelRequest = "$/cancelRequest";
@@ -73,7 +74,7 @@ void Dispatcher::Receive(std::string_view body) {
       send_(ErrorResponse(incoming.id, ErrorCode::kInvalidRequest, kInvalidMessage));
       return;
     case IncomingMessage::Kind::kResponse:
-      return;  // the server sends no requests yet
+      return;  // the server does not wait for the answers to its requests
     case IncomingMessage::Kind::kNotification:
       if (incoming.method == kCancelRequest) return Cancel(incoming.params);
       exitReceived_ = incoming.method == kExit;
@@ -109,6 +110,11 @@ void Dispatcher::HandleQueued() {
       HandleNotification(next);
     }
   }
+  if (!exitHandled_) RunIdle();
+}
+
+void Dispatcher::RunIdle() const {
+  if (stage_ == Stage::kInitialized && methods_.Idle()) methods_.Idle()();
 }
 
 void Dispatcher::HandleRequest(const IncomingMessage& request) {
@@ -132,6 +138,7 @@ Reply Dispatcher::Answer(const IncomingMessage& request) {
     return Reply::Error(ErrorCode::kServerNotInitialized, kNotInitializedMessage);
   }
   if (request.method == kShutdown) {
+    RunIdle();
     stage_ = Stage::kShutDown;
     return Reply::Result(nullptr);
   }
@@ -147,7 +154,7 @@ Reply Dispatcher::Initialize(const json& params) {
   session_.positionEncoding = NegotiatedEncoding(params);
   session_.initializeParams = params;
   stage_ = Stage::kInitialized;
-  if (methods_.Initialize()) methods_.Initialize()(session_);
+  for (const InitializeHandler& learn : methods_.Initialize()) learn(session_);
   json capabilities = methods_.Capabilities();
   capabilities["positionEncoding"] = EncodingName(session_.positionEncoding);
   return Reply::Result({{"capabilities", std::move(capabilities)},
@@ -180,11 +187,10 @@ void Dispatcher::HandleNotification(const IncomingMessage& notification) {
     return;
   }
   if (stage_ != Stage::kInitialized) return;
-  if (notification.method == "initialized") return;
   const NotificationHandler* handler = methods_.FindNotification(notification.method);
   if (handler != nullptr) {
     CallHandler(*handler, notification);
-  } else if (!StartsWithDollarSlash(notification.method)) {
+  } else if (!StartsWithDollarSlash(notification.method) && notification.method != kInitialized) {
     log_ << kIgnoredNotificationLog << notification.method << '\n';
   }
 }

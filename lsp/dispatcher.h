@@ -29,7 +29,7 @@ enum ExitStatus : int { kExitAfterShutdown = 0, kExitWithoutShutdown = 1 };
 /// InvalidRequest; after shutdown notifications other than exit are
 /// dropped. Request methods without a handler are answered MethodNotFound;
 /// notifications without one are dropped, those not starting "$/" with a
-/// line on the log. A handler that throws answers its request
+/// line on the log (initialized has no line). A handler that throws answers its request
 /// InternalError (a notification's failure goes to the log).
 class Dispatcher {
  public:
@@ -43,7 +43,9 @@ class Dispatcher {
   void Receive(std::string_view body);
 
   /// Handles the queued requests and notifications in order, up to and
-  /// including an exit notification.
+  /// including an exit notification; then, between initialize and
+  /// shutdown, runs the methods' idle handler. It runs as well before a
+  /// shutdown request is answered, so that no work it was left is lost.
   void HandleQueued();
 
   /// Whether an exit notification has been received (handled or not).
@@ -64,6 +66,7 @@ class Dispatcher {
   Reply Answer(const IncomingMessage& request);
   Reply Initialize(const nlohmann::json& params);
   void HandleNotification(const IncomingMessage& notification);
+  void RunIdle() const;
   Reply CallHandler(const RequestHandler& handler, const nlohmann::json& params) const;
   void CallHandler(const NotificationHandler& handler, const IncomingMessage& notification) const;
 

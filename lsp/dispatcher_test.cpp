@@ -195,6 +195,29 @@ TEST_F(DispatcherTest, DropsNotificationsWithoutHandlersLoggingThoseNotOfTheProt
   EXPECT_EQ(log.str().rfind(std::string(kFailedNotificationLog) + "failing: ", 0), 0U);
 }
 
+// The idle handler runs once per batch of messages handled and before
+// shutdown is answered, only between initialize and shutdown; initialized
+// reaches a handler registered for it.
+TEST_F(DispatcherTest, RunsTheIdleHandlerAfterEachBatchWhileInitialized) {
+  std::vector<std::string> happened;
+  methods.OnIdle([&] { happened.push_back("idle"); });
+  methods.AddNotification("initialized", [&](const json&) { happened.push_back("initialized"); });
+  methods.AddRequest("ask", [&](const json&) {
+    happened.push_back("ask");
+    return Reply::Result(nullptr);
+  });
+  ExchangeMessage(Request(1, "ask"));
+  EXPECT_EQ(happened, std::vector<std::string>{});
+  Initialize();
+  Exchange({Notification("initialized", json::object()).dump(), Request(2, "ask").dump(),
+            Request(3, "ask").dump()});
+  ExchangeMessage(Request(4, "shutdown"));
+  ExchangeMessage(Request(5, "ask"));
+  EXPECT_EQ(happened,
+            (std::vector<std::string>{"idle", "initialized", "ask", "ask", "idle", "idle"}));
+  EXPECT_EQ(log.str(), "");
+}
+
 TEST_F(DispatcherTest, CancelAnswersAQueuedRequestOnce) {
   int hovers = 0;
   methods.AddRequest("textDocument/hover", [&hovers](const json&) {

@@ -31,27 +31,34 @@ void ApplyChange(std::string& text, const json& change, PositionEncoding encodin
 
 }  // namespace
 
-void AddDocumentSync(MethodTable& methods, Workspace& workspace) {
+void AddDocumentSync(MethodTable& methods, Workspace& workspace, DocumentTouched touched) {
   methods.OnInitialize([&workspace](const ClientSession& session) { workspace.Start(session); });
   methods.AddNotification("textDocument/didOpen",
-                          [&workspace](const json& params) {
+                          [&workspace, touched](const json& params) {
                             const std::optional<std::string> path = DocumentPath(params);
                             if (!path) return;
                             workspace.Open(*path,
                                            params.at("textDocument").at("text").get<std::string>());
+                            touched(*path);
                           },
                           {{"textDocumentSync", {{"openClose", true}}}});
   methods.AddNotification("textDocument/didChange",
-                          [&workspace](const json& params) {
+                          [&workspace, touched](const json& params) {
                             const std::optional<std::string> path = DocumentPath(params);
                             std::string* text = path ? workspace.EditText(*path) : nullptr;
                             if (text == nullptr) return;
                             for (const json& change : params.at("contentChanges")) {
                               ApplyChange(*text, change, workspace.Encoding());
                             }
+                            touched(*path);
                           },
                           {{"textDocumentSync", {{"change", 2}}}});
-  methods.AddNotification("textDocument/didSave", [](const json&) {},
+  methods.AddNotification("textDocument/didSave",
+                          [touched](const json& params) {
+                            if (const std::optional<std::string> path = DocumentPath(params)) {
+                              touched(*path);
+                            }
+                          },
                           {{"textDocumentSync", {{"save", {{"includeText", false}}}}}});
   methods.AddNotification("textDocument/didClose", [&workspace](const json& params) {
     if (const std::optional<std::string> path = DocumentPath(params)) workspace.Close(*path);

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "lsp/client_session.h"
 #include "lsp/jsonrpc.h"
@@ -35,6 +36,8 @@ using NotificationHandler = std::function<void(const nlohmann::json& params)>;
 /// Takes what the client said of itself, once its initialize request has
 /// been accepted and before it is answered.
 using InitializeHandler = std::function<void(const ClientSession& session)>;
+/// Runs each time the messages that had arrived have all been handled.
+using IdleHandler = std::function<void()>;
 
 /// The methods the server handles beyond its life cycle (initialize,
 /// initialized, shutdown, exit and $/cancelRequest, which the dispatcher
@@ -54,17 +57,24 @@ class MethodTable {
   void AddNotification(std::string method, NotificationHandler handler,
                        const nlohmann::json& capabilities = nullptr);
 
-  /// Registers what learns of the client at initialize; one registered
-  /// again replaces the first.
-  void OnInitialize(InitializeHandler handler) { initialize_ = std::move(handler); }
+  /// Registers what learns of the client at initialize; each registered
+  /// runs, in the order of registration.
+  void OnInitialize(InitializeHandler handler) { initialize_.push_back(std::move(handler)); }
+
+  /// Registers what runs once the messages that had arrived are handled,
+  /// between initialize and shutdown; one registered again replaces the
+  /// first.
+  void OnIdle(IdleHandler handler) { idle_ = std::move(handler); }
 
   /// The handler of a request method; null when there is none.
   const RequestHandler* FindRequest(std::string_view method) const;
   /// The handler of a notification method; null when there is none.
   const NotificationHandler* FindNotification(std::string_view method) const;
 
-  /// What learns of the client at initialize; empty when nothing does.
-  const InitializeHandler& Initialize() const { return initialize_; }
+  /// What learns of the client at initialize, in order.
+  const std::vector<InitializeHandler>& Initialize() const { return initialize_; }
+  /// What runs when the server is idle; empty when nothing does.
+  const IdleHandler& Idle() const { return idle_; }
 
   /// The server capabilities of every registered method, merged: an object.
   const nlohmann::json& Capabilities() const { return capabilities_; }
@@ -73,7 +83,8 @@ class MethodTable {
   std::map<std::string, RequestHandler, std::less<>> requests_;
   std::map<std::string, NotificationHandler, std::less<>> notifications_;
   nlohmann::json capabilities_ = nlohmann::json::object();
-  InitializeHandler initialize_;
+  std::vector<InitializeHandler> initialize_;
+  IdleHandler idle_;
 };
 
 }  // namespace karvo::lsp

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -12,7 +13,7 @@
 #include "scan/parallel.h"
 #include "scan/path_walk.h"
 #include "scan/resolver.h"
-#include "scan/scan_options.h"
+#include "scan/scan_run.h"
 #include "scan/text_scan.h"
 
 namespace karvo::lsp {
@@ -58,32 +59,62 @@ void Workspace::Start(const ClientSession& session) {
   folders_ = session.initializeParams.is_object() ? FoldersOf(session.initializeParams)
                                                   : std::vector<std::string>{};
   threads_ = std::max(1U, std::thread::hardware_concurrency());
-  StartIndex();
+  WantIndex();
 }
 
+const std::string* Workspace::FolderOf(const std::string& path) const {
+  for (const std::string& folder : folders_) {
+    const bool under = path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+                       (folder.back() == '/' || path[folder.size()] == '/');
+    if (under) return &folder;
+  }
+  return nullptr;
+}
+
+void Workspace::Configure(WorkspaceSettings settings) {
+  settings_ = std::move(settings);
+  WantIndex();
+}
+
+void Workspace::WantIndex() {
+  indexWanted_ = true;
+  graph_.reset();
+  ++version_;
+}
+
+bool Workspace::Indexed() const { return !indexWanted_ && !indexing_.valid(); }
+
 void Workspace::StartIndex() {
+  indexWanted_ = false;
   readings_.clear();
   folderFiles_.clear();
   changed_.clear();
   for (const auto& document : open_) changed_.insert(document.first);
   graph_.reset();
   answeredBeforeIndex_ = false;
-  finder_ = std::make_shared<scan::IncludeFinder>(settings_.includeDirectories,
-                                                  settings_.includeExtensions);
+  scanSettings_ = settings_.scan;
+  if (!folders_.empty()) {
+    for (std::string& directory : scanSettings_.includeDirectories) {
+      if (!std::filesystem::path(directory).is_absolute()) {
+        directory = scan::JoinPath(folders_.front(), directory);
+      }
+    }
+  }
+  MakeFinder();
   std::promise<std::size_t> listed;
   listed_ = listed.get_future().share();
-  indexing_ = std::async(std::launch::async, ReadFolders, folders_, settings_, finder_, threads_,
-                         std::move(listed));
+  indexing_ = std::async(std::launch::async, ReadFolders, folders_, settings_.extensions,
+                         scanSettings_, finder_, threads_, std::move(listed));
 }
 
 Workspace::Index Workspace::ReadFolders(const std::vector<std::string>& folders,
+                                        const std::vector<std::string>& extensions,
                                         const scan::ScanSettings& settings,
                                         std::shared_ptr<scan::IncludeFinder> finder,
                                         unsigned threads, std::promise<std::size_t> listed) {
   Index index;
   const std::vector<std::string> files =
-      folders.empty() ? std::vector<std::string>{}
-                      : scan::WalkPaths(folders, scan::ScanOptions{}.extensions).files;
+      folders.empty() ? std::vector<std::string>{} : scan::WalkPaths(folders, extensions).files;
   listed.set_value(files.size());
   std::vector<scan::FileScan> scans(files.size());
   scan::ForEachIndex(files.size(), threads, [&](std::size_t file) {
@@ -97,6 +128,9 @@ Workspace::Index Workspace::ReadFolders(const std::vector<std::string>& folders,
 }
 
 bool Workspace::TakeIndexWhenReady() {
+  // Started at the first request rather than at initialize, so that the
+  // settings given with initialize are read once.
+  if (indexWanted_) StartIndex();
   if (!indexing_.valid()) return false;
   if (answeredBeforeIndex_) {
     if (indexing_.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) return false;
@@ -138,15 +172,49 @@ void Workspace::Close(const std::string& path) {
   if (open_.erase(path) != 0) MarkChanged(path);
 }
 
+void Workspace::DiskFileChanged(const std::string& path, DiskChange change) {
+  if (!Indexed()) {
+    // The index may have listed the folders before the file came or went:
+    // it is made again. A file changed is read again once it is taken.
+    if (change == DiskChange::kChanged) {
+      MarkChanged(path);
+    } else if (FolderOf(path) != nullptr) {
+      WantIndex();
+    }
+    return;
+  }
+  switch (change) {
+    case DiskChange::kCreated:
+      if (FolderOf(path) == nullptr || !scan::WantedExtension(path, settings_.extensions)) return;
+      folderFiles_.insert(path);
+      break;
+    case DiskChange::kChanged:
+      if (readings_.count(path) == 0) return;
+      break;
+    case DiskChange::kDeleted:
+      if (folderFiles_.erase(path) == 0) return;
+      break;
+  }
+  // A member may have come or gone: directories are listed again.
+  if (change != DiskChange::kChanged) MakeFinder();
+  if (OpenText(path) == nullptr) MarkChanged(path);
+}
+
 void Workspace::MarkChanged(const std::string& path) {
   changed_.insert(path);
   graph_.reset();
+  ++version_;
 }
 
 scan::FileScan Workspace::Read(const std::string& path) {
   const std::string* text = OpenText(path);
-  return text != nullptr ? scan::ScanText(path, *text, settings_)
-                         : scan::ScanFile(path, settings_, *finder_);
+  return text != nullptr ? scan::ScanText(path, *text, scanSettings_)
+                         : scan::ScanFile(path, scanSettings_, *finder_);
+}
+
+void Workspace::MakeFinder() {
+  finder_ = std::make_shared<scan::IncludeFinder>(scanSettings_.includeDirectories,
+                                                  scanSettings_.includeExtensions);
 }
 
 void Workspace::ReadChanged() {
@@ -166,6 +234,7 @@ void Workspace::MakeGraph() {
   scans.reserve(readings_.size());
   for (const auto& reading : readings_) scans.push_back(&reading.second);
   graph_ = scan::ResolveGraph(scans, threads_);
+  scan::DropDisabled(settings_.disabledRules, graph_->findings);
   diskTexts_.clear();
 }
 
@@ -183,6 +252,13 @@ std::optional<std::uint32_t> Workspace::FileIndex(const std::string& path) {
       [](const scan::FileRecord& file, const std::string& p) { return file.path < p; });
   if (found == files.end() || found->path != path) return std::nullopt;
   return static_cast<std::uint32_t>(found - files.begin());
+}
+
+std::optional<std::string> Workspace::MemberPath(const std::string& member,
+                                                 const std::string& includingFile) {
+  Graph();
+  if (finder_ == nullptr) return std::nullopt;
+  return finder_->Find(member, includingFile);
 }
 
 std::string_view Workspace::Line(std::uint32_t file, std::uint32_t line) {

@@ -14,8 +14,20 @@
 #include "lsp/client_session.h"
 #include "scan/file_scanner.h"
 #include "scan/graph.h"
+#include "scan/scan_options.h"
 
 namespace karvo::lsp {
+
+/// How the workspace's files are read, as karvo-scan's options read them.
+struct WorkspaceSettings {
+  /// Margins, -I (a relative directory is taken below the first workspace
+  /// folder) and --inc-ext.
+  scan::ScanSettings scan;
+  /// The extensions of the folders' files that are read (--ext).
+  std::vector<std::string> extensions = scan::ScanOptions{}.extensions;
+  /// The rules whose findings are left out (--disable).
+  std::vector<std::string> disabledRules;
+};
 
 /// The code the server answers about: the PL/I files under the workspace
 /// folders, the texts of the documents open in the editor, and the call
@@ -43,6 +55,13 @@ class Workspace {
   /// The folders of the workspace, in the client's order.
   const std::vector<std::string>& Folders() const { return folders_; }
   PositionEncoding Encoding() const { return encoding_; }
+  /// The first of the folders that holds the path; null for a path outside
+  /// them all.
+  const std::string* FolderOf(const std::string& path) const;
+
+  /// Reads every file again, with these settings, at the next request.
+  void Configure(WorkspaceSettings settings);
+  const WorkspaceSettings& Settings() const { return settings_; }
 
   /// A document opened in the editor, with its text; opened again, its
   /// text replaces the first.
@@ -55,11 +74,29 @@ class Workspace {
   /// A document no longer open: from now on read from disk.
   void Close(const std::string& path);
 
+  /// How a file changed on disk, as the client's watcher tells it.
+  enum class DiskChange { kCreated = 1, kChanged = 2, kDeleted = 3 };
+  /// A file changed on disk: one of the folders with one of the
+  /// extensions, created, is added; one deleted is dropped; one the
+  /// workspace holds, changed, is read again. An open document is read from
+  /// its text whatever its file does, and from disk once closed, if it is
+  /// still there. Nothing is read before the next request.
+  void DiskFileChanged(const std::string& path, DiskChange change);
+
+  /// Counts the changes that make the graph again: Start, Configure, each
+  /// document opened, changed or closed, and each file changed on disk.
+  std::uint64_t Version() const { return version_; }
+
   /// The call graph of the workspace as it stands.
   const scan::Graph& Graph();
   /// The index in the graph's files of the file of that path; none for a
   /// file the graph does not hold.
   std::optional<std::uint32_t> FileIndex(const std::string& path);
+  /// The file of an included member, found as karvo-scan finds it from the
+  /// including file (its directory, then the include directories, with
+  /// the include extensions); none where it is not found.
+  std::optional<std::string> MemberPath(const std::string& member,
+                                        const std::string& includingFile);
   /// The text of a line of a file of the graph, counted from 1, without its
   /// line end: of the open document, else as the file was on disk when the
   /// graph was made (empty where it cannot be read).
@@ -74,11 +111,16 @@ class Workspace {
     std::map<std::string, scan::FileScan> readings;
     std::set<std::string> folderFiles;
   };
-  /// The files of the folders whose extension is a PL/I one read again,
+  /// Every file is to be read again, from the next request on.
+  void WantIndex();
+  /// The index is made and taken into the readings.
+  bool Indexed() const;
+  /// The files of the folders with the settings' extensions read again,
   /// from disk, on the index thread; what was read is forgotten.
   void StartIndex();
   /// Runs on the index thread, with copies of the folders and settings.
   static Index ReadFolders(const std::vector<std::string>& folders,
+                           const std::vector<std::string>& extensions,
                            const scan::ScanSettings& settings,
                            std::shared_ptr<scan::IncludeFinder> finder, unsigned threads,
                            std::promise<std::size_t> listed);
@@ -88,11 +130,17 @@ class Workspace {
   /// folders do not hold is dropped.
   void ReadChanged();
   scan::FileScan Read(const std::string& path);
+  /// A finder of members with no directory listed yet.
+  void MakeFinder();
   void MakeGraph();
 
   std::vector<std::string> folders_;
+  std::uint64_t version_ = 0;
   PositionEncoding encoding_ = PositionEncoding::kUtf16;
-  scan::ScanSettings settings_;
+  WorkspaceSettings settings_;
+  /// The settings' scan settings as the files are read: include
+  /// directories below the first folder.
+  scan::ScanSettings scanSettings_;
   unsigned threads_ = 1;
   std::map<std::string, std::string, std::less<>> open_;
   /// Each file's reading, by path: the open documents', and once the
@@ -104,6 +152,8 @@ class Workspace {
   /// Finds the members the files on disk include, each directory listed
   /// once, for the index thread and for files read again.
   std::shared_ptr<scan::IncludeFinder> finder_;
+  /// Start or Configure asked for the files to be read again.
+  bool indexWanted_ = false;
   std::future<Index> indexing_;
   /// How many files the index reads, once it has listed them.
   std::shared_future<std::size_t> listed_;

@@ -44,6 +44,28 @@ TEST(WorkspaceTest, TakesItsFoldersFromTheInitializeParams) {
   }
 }
 
+TEST(WorkspaceTest, TellsTheFolderThatHoldsAPath) {
+  Workspace workspace;
+  workspace.Start(
+      SessionOf({{"workspaceFolders", {{{"uri", "file:///src/"}}, {{"uri", "file:///"}}}}}));
+  struct Case {
+    const char* path;
+    const char* folder;  ///< "-" for none
+  };
+  const Case cases[] = {
+      {"/src/a.pli", "/src"},
+      {"/src/sub/a.pli", "/src"},
+      {"/srcx/a.pli", "/"},
+      {"/src", "/"},
+      {"/", "-"},
+      {"C:/src/a.pli", "-"},
+  };
+  for (const Case& c : cases) {
+    const std::string* folder = workspace.FolderOf(c.path);
+    EXPECT_EQ(folder != nullptr ? *folder : "-", c.folder) << c.path;
+  }
+}
+
 TEST(WorkspaceTest, ReadsThePliFilesOfItsFoldersAndItsOpenDocuments) {
   testing::ScopedTempDir folder;
   const std::string upper = folder.Write("sub/A.PLI", " A: PROC; CALL B; END A;\n");

@@ -9,20 +9,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool SameLetters(const std::string& a, const std::string& b) {
-  const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [&](char x, char y) { return lower(x) == lower(y); });
-}
-
-bool WantedExtension(const fs::path& file, const std::vector<std::string>& extensions) {
-  const std::string extension = file.extension().string();
-  if (extension.size() < 2) return false;
-  const std::string bare = extension.substr(1);
-  return std::any_of(extensions.begin(), extensions.end(),
-                     [&](const std::string& wanted) { return SameLetters(bare, wanted); });
-}
-
 class DirectoryWalk {
  public:
   DirectoryWalk(const std::vector<std::string>& extensions, WalkResult& result)
@@ -52,6 +38,20 @@ class DirectoryWalk {
 };
 
 }  // namespace
+
+bool SameLetters(std::string_view a, std::string_view b) {
+  const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+bool WantedExtension(const fs::path& file, const std::vector<std::string>& extensions) {
+  const std::string extension = file.extension().string();
+  if (extension.size() < 2) return false;
+  const std::string bare = extension.substr(1);
+  return std::any_of(extensions.begin(), extensions.end(),
+                     [&](const std::string& wanted) { return SameLetters(bare, wanted); });
+}
 
 WalkResult WalkPaths(const std::vector<std::string>& paths,
                      const std::vector<std::string>& extensions) {

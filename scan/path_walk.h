@@ -1,6 +1,8 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace karvo::scan {
@@ -19,6 +21,13 @@ struct WalkResult {
   std::vector<std::string> files;
   std::vector<PathFailure> failures;
 };
+
+/// Whether two texts are the same but for the case of ASCII letters.
+bool SameLetters(std::string_view a, std::string_view b);
+
+/// Whether the file's extension, case ignored, is one of extensions
+/// (without the dot).
+bool WantedExtension(const std::filesystem::path& file, const std::vector<std::string>& extensions);
 
 /// The files the PATHs name: a PATH that is not a directory is a file,
 /// whatever its extension; a directory gives, walked recursively, its files

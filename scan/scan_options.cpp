@@ -114,24 +114,6 @@ std::optional<std::vector<std::string>> Extensions(std::string_view list) {
   return items;
 }
 
-// --margins: auto, free, or L,R with 1 <= L <= R.
-std::optional<std::string> SetMargins(std::string_view text, ScanSettings& settings) {
-  if (text == "auto" || text == "free") {
-    settings.margins = text == "auto" ? MarginsChoice::kAuto : MarginsChoice::kFree;
-    return std::nullopt;
-  }
-  const std::size_t comma = text.find(',');
-  const auto left = PositiveNumber(text.substr(0, comma));
-  const auto right =
-      comma == std::string_view::npos ? std::nullopt : PositiveNumber(text.substr(comma + 1));
-  if (!left || !right || *left > *right) {
-    return "--margins wants auto, free or L,R with 1 <= L <= R, not '" + std::string(text) + "'";
-  }
-  settings.margins = MarginsChoice::kGiven;
-  settings.givenMargins = Margins{*left, *right};
-  return std::nullopt;
-}
-
 // --disable: rule ids, each one that the scan knows.
 std::optional<std::string> DisableRules(std::string_view list, std::vector<std::string>& disabled) {
   const auto rules = ListItems(list);
@@ -256,6 +238,23 @@ std::optional<std::string> ExplainProblem(const ScanOptions& options) {
 }
 
 }  // namespace
+
+std::optional<std::string> SetMargins(std::string_view text, ScanSettings& settings) {
+  if (text == "auto" || text == "free") {
+    settings.margins = text == "auto" ? MarginsChoice::kAuto : MarginsChoice::kFree;
+    return std::nullopt;
+  }
+  const std::size_t comma = text.find(',');
+  const auto left = PositiveNumber(text.substr(0, comma));
+  const auto right =
+      comma == std::string_view::npos ? std::nullopt : PositiveNumber(text.substr(comma + 1));
+  if (!left || !right || *left > *right) {
+    return "--margins wants auto, free or L,R with 1 <= L <= R, not '" + std::string(text) + "'";
+  }
+  settings.margins = MarginsChoice::kGiven;
+  settings.givenMargins = Margins{*left, *right};
+  return std::nullopt;
+}
 
 OptionsResult ParseScanOptions(int argc, char** argv) {
   OptionsResult result;

@@ -65,6 +65,10 @@ struct OptionsResult {
 /// sources, and writes notes: no format, question or --fail-on with it.
 OptionsResult ParseScanOptions(int argc, char** argv);
 
+/// Sets the margins of the settings from a text as --margins takes it:
+/// auto, free, or L,R with 1 <= L <= R; the usage error for any other.
+std::optional<std::string> SetMargins(std::string_view text, ScanSettings& settings);
+
 /// What --help shows.
 std::string HelpText();
 

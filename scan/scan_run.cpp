@@ -69,14 +69,6 @@ bool OutputIsScanned(const std::string& output, const std::vector<std::string>& 
                      [&](const std::string& file) { return fs::equivalent(output, file, error); });
 }
 
-void DropDisabled(const std::vector<std::string>& disabled, std::vector<Finding>& findings) {
-  if (disabled.empty()) return;
-  const std::set<std::string> rules(disabled.begin(), disabled.end());
-  findings.erase(std::remove_if(findings.begin(), findings.end(),
-                                [&](const Finding& finding) { return rules.count(finding.rule); }),
-                 findings.end());
-}
-
 bool FindingAtLevel(const std::vector<Finding>& findings, Level failOn) {
   // Level orders warning before note: a warning is worse.
   return std::any_of(findings.begin(), findings.end(),
@@ -314,6 +306,14 @@ ScanExitStatus Explain(const ScanOptions& options, std::ostream& output, std::os
 }
 
 }  // namespace
+
+void DropDisabled(const std::vector<std::string>& disabled, std::vector<Finding>& findings) {
+  if (disabled.empty()) return;
+  const std::set<std::string> rules(disabled.begin(), disabled.end());
+  findings.erase(std::remove_if(findings.begin(), findings.end(),
+                                [&](const Finding& finding) { return rules.count(finding.rule); }),
+                 findings.end());
+}
 
 std::vector<FileScan> ScanFiles(const std::vector<std::string>& files, const ScanSettings& settings,
                                 unsigned threads) {

@@ -32,6 +32,9 @@ enum ScanExitStatus : int {
 std::vector<FileScan> ScanFiles(const std::vector<std::string>& files, const ScanSettings& settings,
                                 unsigned threads);
 
+/// Leaves out the findings of the disabled rules (--disable).
+void DropDisabled(const std::vector<std::string>& disabled, std::vector<Finding>& findings);
+
 /// Runs karvo-scan on its command line: walks the PATHs, scans the files,
 /// resolves the graph and writes it in the chosen format to output or to the
 /// file of -o. Each PATH or file that fails has one line on errors,

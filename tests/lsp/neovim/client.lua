@@ -1,19 +1,14 @@
 -- karvo-lsp driven by Neovim's own language client, as Neovim 0.7 has it:
 -- starts the server on a workspace folder, opens files of it, asks at known
--- names for definitions, references and document symbols, edits a line the
--- way a user would, asks again, and writes every answer as a line of text.
+-- names for definitions, references, document symbols and the call
+-- hierarchy both ways, edits a line the way a user would, asks again, and
+-- writes every answer as a line of text.
 -- It ends with exit status 0 when each request was answered in time and the
 -- server ended with status 0 after shutdown; the text is compared by
 -- tests/lsp/neovim/run.
 --
 -- usage: KARVO_LSP=SERVER KARVO_WORKSPACE=FOLDER KARVO_RECEIVED=FILE \
 --          nvim --headless --clean -c 'luafile client.lua'
-
--- Whether to ask the call hierarchy too (prepare, incoming and outgoing
--- calls): true once karvo-lsp announces callHierarchyProvider, with the
--- lines it writes added to the expected text of tests/lsp/neovim/run. A
--- server that does not announce it gets a line saying so instead.
-local ask_call_hierarchy = false
 
 local server = assert(os.getenv('KARVO_LSP'), 'KARVO_LSP names no server')
 local workspace = assert(os.getenv('KARVO_WORKSPACE'), 'KARVO_WORKSPACE names no folder')
@@ -303,10 +298,10 @@ local function session()
   references(client, 'accounts.pli', 17, 'warn_overdraft', false)
   document_symbols(client, 'LEDGER.PL1')
   document_symbols(client, 'accounts.pli')
-  if ask_call_hierarchy then
-    call_hierarchy(client, 'display.pli', 0, 'Display_Line')
-    call_hierarchy(client, 'LEDGER.PL1', 1, 'LEDGER')
-  end
+  -- A procedure that calls itself and is called from three others, and one
+  -- that no code calls.
+  call_hierarchy(client, 'display.pli', 0, 'Display_Line')
+  call_hierarchy(client, 'LEDGER.PL1', 1, 'LEDGER')
 
   -- The unsaved text is what counts: the call moves to another procedure.
   -- The client holds a buffer's changes back a little and sends them at the
