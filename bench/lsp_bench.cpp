@@ -12,7 +12,8 @@
 // - the server's peak memory (VmHWM), with the workspace's call sites, and
 //   bytes per call site beyond 64 MiB.
 // The document edited is the first file, in byte order, that holds a call
-// of a procedure of another file with CALL first on its line.
+// of a procedure of another file with CALL first on its line (a file of the
+// workspace, not a member it includes).
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -45,7 +46,6 @@
 #include "scan/path_walk.h"
 #include "scan/resolver.h"
 #include "scan/scan_options.h"
-#include "scan/text_scan.h"
 
 namespace {
 
@@ -232,26 +232,25 @@ struct Target {
 std::optional<Target> FindTarget(const std::string& directory) {
   const karvo::scan::WalkResult walk =
       karvo::scan::WalkPaths({directory}, karvo::scan::ScanOptions{}.extensions);
-  std::optional<Target> target;
-  karvo::scan::ScanSettings settings;
+  const karvo::scan::ScanSettings settings;
+  karvo::scan::IncludeFinder finder(settings.includeDirectories, settings.includeExtensions);
   std::vector<karvo::scan::FileScan> scans;
   for (const std::string& path : walk.files) {
-    const std::string text = ReadFile(path);
-    scans.push_back(karvo::scan::ScanText(path, text, settings));
-    const karvo::scan::FileScan& scan = scans.back();
-    if (target) continue;
-    for (const karvo::scan::RawCall& call : scan.calls) {
-      if (call.kind != karvo::scan::CallKind::kCall || call.at.file != 0 ||
-          call.form.Lead() != karvo::scan::CallLead::kLineStart ||
-          karvo::scan::InnermostDeclaration(scan, call) != nullptr) {
-        continue;
-      }
-      target = Target{path, text, call.at.line - 1, call.at.column - 1, 0};
-      break;
-    }
+    scans.push_back(karvo::scan::ScanFile(path, settings, finder));
   }
-  if (target) target->callSites = karvo::scan::ResolveGraph(std::move(scans)).calls.size();
-  return target;
+  const karvo::scan::Graph graph = karvo::scan::ResolveGraph(std::move(scans));
+  for (const karvo::scan::CallSite& call : graph.calls) {
+    const bool ofAnotherFile = call.resolution == karvo::scan::Resolution::kSet && call.targetAt &&
+                               call.targetAt->file != call.at.file;
+    if (call.kind != karvo::scan::CallKind::kCall || !ofAnotherFile ||
+        call.form.Lead() != karvo::scan::CallLead::kLineStart) {
+      continue;
+    }
+    const std::string& path = graph.files[call.at.file].path;
+    if (!std::binary_search(walk.files.begin(), walk.files.end(), path)) continue;
+    return Target{path, ReadFile(path), call.at.line - 1, call.at.column - 1, graph.calls.size()};
+  }
+  return std::nullopt;
 }
 
 json Position(std::uint32_t line, std::uint32_t column) {

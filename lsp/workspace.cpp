@@ -14,7 +14,6 @@
 #include "scan/path_walk.h"
 #include "scan/resolver.h"
 #include "scan/scan_run.h"
-#include "scan/text_scan.h"
 
 namespace karvo::lsp {
 
@@ -207,8 +206,9 @@ void Workspace::MarkChanged(const std::string& path) {
 }
 
 scan::FileScan Workspace::Read(const std::string& path) {
+  if (finder_ == nullptr) MakeFinder();
   const std::string* text = OpenText(path);
-  return text != nullptr ? scan::ScanText(path, *text, scanSettings_)
+  return text != nullptr ? scan::ScanText(path, *text, scanSettings_, *finder_)
                          : scan::ScanFile(path, scanSettings_, *finder_);
 }
 

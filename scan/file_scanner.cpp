@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <tuple>
 #include <utility>
@@ -56,7 +57,9 @@ struct StackEntry {
   std::string includingPath;  ///< for a pending member: the file that includes it
   std::uint32_t file = 0;
   std::string identity;
+  /// The bytes of a file read from disk, or those of a text held in memory.
   std::unique_ptr<FileBytes> bytes;
+  std::unique_ptr<TextBytes> text;
   std::unique_ptr<Lexer> lexer;
 };
 
@@ -75,6 +78,18 @@ class IncludeStack final : public TokenFeed {
     StackEntry entry;
     scan_.files.push_back({path, 0, Margins{}});
     if (!OpenLexer(entry, path)) return false;
+    stack_.push_back(std::move(entry));
+    return true;
+  }
+
+  /// Opens a text held in memory as the file named for the scan; false when
+  /// it is not text. The text must outlive the reading.
+  bool OpenText(const std::string& path, std::string_view text) {
+    StackEntry entry;
+    scan_.files.push_back({path, 0, Margins{}});
+    TextBytes surveyed(text);
+    entry.text = std::make_unique<TextBytes>(text);
+    if (!StartLexer(entry, SurveyFile(surveyed), *entry.text)) return false;
     stack_.push_back(std::move(entry));
     return true;
   }
@@ -188,16 +203,23 @@ class IncludeStack final : public TokenFeed {
       TellUnreadable(entry, bytes->Reason());
       return false;
     }
+    if (!StartLexer(entry, *survey, *bytes)) return false;
+    entry.bytes = std::move(bytes);
+    return true;
+  }
+
+  /// Opens the lexer of the entry's file over its bytes, as the survey of
+  /// them tells; false for a file that is not text.
+  bool StartLexer(StackEntry& entry, const FileSurvey& survey, ByteSource& bytes) {
     FileRecord& record = scan_.files[entry.file];
-    record.lines = survey->lines;
-    if (survey->hasNul) {
+    record.lines = survey.lines;
+    if (survey.hasNul) {
       Record(MakeFinding(RuleId::kNotText, {entry.file, 1, 1}, kNotTextMessage, record.path));
       if (entry.file == 0) scan_.failure = kNotTextFailure;
       return false;
     }
-    record.margins = ChooseMargins(*survey, settings_.margins, settings_.givenMargins);
-    entry.lexer = std::make_unique<Lexer>(*bytes, record.margins);
-    entry.bytes = std::move(bytes);
+    record.margins = ChooseMargins(survey, settings_.margins, settings_.givenMargins);
+    entry.lexer = std::make_unique<Lexer>(bytes, record.margins);
     return true;
   }
 
@@ -214,7 +236,9 @@ class IncludeStack final : public TokenFeed {
 
   /// At the end of a file's text: the comment or string left open there.
   void FinishFile(const StackEntry& entry) {
-    if (entry.file == 0 && entry.bytes->Failed()) scan_.failure = entry.bytes->Reason();
+    if (entry.file == 0 && entry.bytes && entry.bytes->Failed()) {
+      scan_.failure = entry.bytes->Reason();
+    }
     const std::optional<OpenConstruct>& open = entry.lexer->Open();
     if (!open) return;
     const bool comment = open->kind == OpenConstruct::kComment;
@@ -264,6 +288,15 @@ FileScan ScanFile(const std::string& path, const ScanSettings& settings, Include
   FileScan scan;
   IncludeStack stack(settings, finder, scan);
   if (stack.OpenFile(path)) ReadStatements(stack, scan);
+  KeepDecidingDeclarations(scan);
+  return scan;
+}
+
+FileScan ScanText(const std::string& path, std::string_view text, const ScanSettings& settings,
+                  IncludeFinder& finder) {
+  FileScan scan;
+  IncludeStack stack(settings, finder, scan);
+  if (stack.OpenText(path, text)) ReadStatements(stack, scan);
   KeepDecidingDeclarations(scan);
   return scan;
 }

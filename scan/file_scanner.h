@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "scan/file_scan.h"
@@ -30,5 +31,12 @@ FileScan ScanFile(const std::string& path, const ScanSettings& settings, Include
 
 /// The same with a finder of its own.
 FileScan ScanFile(const std::string& path, const ScanSettings& settings);
+
+/// Reads a text held in memory (an editor's unsaved text) as ScanFile reads
+/// the file of that path: the margins chosen the same way, the members it
+/// includes read in place from disk, the findings of reading made. The
+/// text must not change while it is read.
+FileScan ScanText(const std::string& path, std::string_view text, const ScanSettings& settings,
+                  IncludeFinder& finder);
 
 }  // namespace karvo::scan

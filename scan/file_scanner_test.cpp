@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "scan/resolver.h"
 #include "scoped_temp_dir.h"
 
 namespace karvo::scan {
@@ -190,6 +191,63 @@ TEST_F(ScanFileTest, AFileThatCannotBeOpenedTellsTheSystemsReason) {
   ASSERT_TRUE(scan.failure);
   EXPECT_FALSE(scan.failure->empty());
   EXPECT_TRUE(scan.files.empty());
+}
+
+TEST_F(ScanFileTest, ReadsATextAsItsFileWouldBeRead) {
+  const std::string text =
+      "*PROCESS MARGINS(2,72);\n"
+      " MAIN: PROC OPTIONS(MAIN);\n"
+      "   CALL SUB;\n"
+      "   %INCLUDE PART;\n"
+      " SUB: PROC;\n"
+      " ALT: ENTRY;\n"
+      " END SUB;\n"
+      " END MAIN;\n";
+  IncludeFinder finder(settings.includeDirectories, settings.includeExtensions);
+  const FileScan scan = ScanText("mem/MAIN.pli", text, settings, finder);
+  ASSERT_EQ(scan.files.size(), 1u);
+  EXPECT_EQ(scan.files[0].path, "mem/MAIN.pli");
+  EXPECT_EQ(scan.files[0].lines, 8u);
+  EXPECT_EQ(scan.files[0].margins.left, 2u);
+  ASSERT_EQ(scan.includes.size(), 1u);
+  EXPECT_EQ(scan.includes[0].member, "PART");
+  EXPECT_FALSE(scan.includes[0].file);
+  EXPECT_EQ(Findings(scan), (std::vector<std::string>{"include-not-found note 0:4:13 PART"}));
+  EXPECT_FALSE(scan.failure);
+
+  std::vector<FileScan> scans;
+  scans.push_back(scan);
+  const Graph graph = ResolveGraph(std::move(scans));
+  ASSERT_EQ(graph.procedures.size(), 2u);
+  EXPECT_EQ(graph.procedures[1].name, "SUB");
+  EXPECT_EQ(graph.procedures[1].endLine, 7u);
+  ASSERT_EQ(graph.calls.size(), 1u);
+  EXPECT_EQ(graph.calls[0].resolution, Resolution::kInternal);
+  EXPECT_EQ(graph.calls[0].target, 1u);
+  EXPECT_EQ(graph.calls[0].at, (Location{0, 3, 9}));
+}
+
+// The text, not the file of its path on disk, is read; its members come
+// from disk, found from the file's directory.
+TEST_F(ScanFileTest, ReadsATextWithItsMembersFromDiskAndItsFindings) {
+  const std::string main = Write("main.pli", "CALL ONDISK;\n");
+  Write("defs.inc", "CALL INMEMBER;\n");
+  IncludeFinder finder(settings.includeDirectories, settings.includeExtensions);
+  const FileScan scan =
+      ScanText(main, "CALL A;\n%INCLUDE DEFS;\n  /* open\nCALL B;\n", settings, finder);
+  EXPECT_EQ(Paths(scan, Root()), (std::vector<std::string>{"main.pli", "defs.inc"}));
+  EXPECT_EQ(Calls(scan), (std::vector<std::string>{"0:1:6 A", "1:1:6 INMEMBER"}));
+  EXPECT_EQ(Findings(scan), (std::vector<std::string>{"unterminated warning 0:3:3 " + main}));
+}
+
+TEST_F(ScanFileTest, ReadsNothingOfATextThatHoldsANul) {
+  IncludeFinder finder(settings.includeDirectories, settings.includeExtensions);
+  const FileScan scan =
+      ScanText("x.pli", std::string(" A: PROC;\0 END A;\n", 18), settings, finder);
+  EXPECT_EQ(scan.failure, "not text");
+  EXPECT_EQ(Findings(scan), (std::vector<std::string>{"not-text warning 0:1:1 x.pli"}));
+  EXPECT_TRUE(scan.blocks.empty());
+  EXPECT_TRUE(scan.calls.empty());
 }
 
 /// A line of fixed format: the text from column 2, the sequence number in
