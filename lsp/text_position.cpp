@@ -95,6 +95,22 @@ std::string_view LineOf(std::string_view text, std::uint32_t line) {
   return rest;
 }
 
+TextLines::TextLines(std::string_view text) : text_(text) {
+  starts_.push_back(0);
+  for (std::size_t end = text.find('\n'); end != std::string_view::npos;
+       end = text.find('\n', end + 1)) {
+    starts_.push_back(end + 1);
+  }
+}
+
+std::string_view TextLines::Line(std::uint32_t line) const {
+  if (line >= starts_.size()) return {};
+  std::string_view rest = text_.substr(starts_[line]);
+  rest = rest.substr(0, rest.find('\n'));
+  if (!rest.empty() && rest.back() == '\r') rest.remove_suffix(1);
+  return rest;
+}
+
 std::size_t OffsetOf(std::string_view text, TextPosition position, PositionEncoding encoding) {
   const std::size_t start = LineStart(text, position.line);
   return start + ByteColumn(LineOf(text, position.line), position.character, encoding);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lsp/client_session.h"
 
@@ -31,6 +32,23 @@ std::uint32_t CharacterColumn(std::string_view line, std::size_t byteColumn,
 /// The line of a text counted from 0, without its line end (LF, or CR LF);
 /// empty past the last line.
 std::string_view LineOf(std::string_view text, std::uint32_t line);
+
+/// The lines of a text, found once: a line is then had at once, where
+/// LineOf reads the text from its start, which the places of thousands of
+/// calls in one large file would make quadratic.
+class TextLines {
+ public:
+  /// The text must outlive the lines, unchanged.
+  explicit TextLines(std::string_view text);
+
+  /// The line counted from 0, as LineOf gives it.
+  std::string_view Line(std::uint32_t line) const;
+
+ private:
+  std::string_view text_;
+  /// The offset of each line's start.
+  std::vector<std::size_t> starts_;
+};
 
 /// The offset in the text of a position; a position past the end of its
 /// line is taken as that end, past the last line as the end of the text.

@@ -57,6 +57,17 @@ TEST(TextPositionTest, FindsLinesWithoutTheirEnds) {
   EXPECT_EQ(LineOf(text, 3), "");
 }
 
+TEST(TextPositionTest, TextLinesGiveTheLinesLineOfGives) {
+  const std::string_view texts[] = {"", "\n", "A;\r\nB;\nC;", "A;\n\n", "A;\rB;\r\n\r\n"};
+  for (const std::string_view text : texts) {
+    const TextLines lines(text);
+    for (std::uint32_t line = 0; line < 5; ++line) {
+      EXPECT_EQ(lines.Line(line), LineOf(text, line))
+          << line << " of " << ::testing::PrintToString(text);
+    }
+  }
+}
+
 struct ReplaceCase {
   TextPosition start;
   TextPosition end;

@@ -235,6 +235,7 @@ void Workspace::MakeGraph() {
   for (const auto& reading : readings_) scans.push_back(&reading.second);
   graph_ = scan::ResolveGraph(scans, threads_);
   scan::DropDisabled(settings_.disabledRules, graph_->findings);
+  lines_.clear();
   diskTexts_.clear();
 }
 
@@ -263,13 +264,13 @@ std::optional<std::string> Workspace::MemberPath(const std::string& member,
 
 std::string_view Workspace::Line(std::uint32_t file, std::uint32_t line) {
   const std::string& path = Graph().files.at(file).path;
-  const std::string* text = OpenText(path);
-  if (text == nullptr) {
-    auto read = diskTexts_.find(file);
-    if (read == diskTexts_.end()) read = diskTexts_.emplace(file, ReadText(path)).first;
-    text = &read->second;
+  auto lines = lines_.find(file);
+  if (lines == lines_.end()) {
+    const std::string* text = OpenText(path);
+    if (text == nullptr) text = &diskTexts_.emplace(file, ReadText(path)).first->second;
+    lines = lines_.emplace(file, TextLines(*text)).first;
   }
-  return line == 0 ? std::string_view() : LineOf(*text, line - 1);
+  return line == 0 ? std::string_view() : lines->second.Line(line - 1);
 }
 
 }  // namespace karvo::lsp

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "lsp/client_session.h"
+#include "lsp/text_position.h"
 #include "scan/file_scanner.h"
 #include "scan/graph.h"
 #include "scan/scan_options.h"
@@ -163,6 +164,9 @@ class Workspace {
   std::optional<scan::Graph> graph_;
   /// The texts of files not open, as read for Line.
   std::map<std::uint32_t, std::string> diskTexts_;
+  /// By file of the graph, where the lines of its text begin, found once
+  /// for the places of all its calls and findings.
+  std::map<std::uint32_t, TextLines> lines_;
 };
 
 }  // namespace karvo::lsp
