@@ -22,7 +22,14 @@ int ServeCode(ByteInput& input, std::ostream& output, std::ostream& log) {
   MethodTable methods;
   AddDocumentSync(methods, workspace,
                   [&diagnostics](const std::string& path) { diagnostics.Touch(path); });
-  methods.OnIdle([&diagnostics] { diagnostics.Publish(); });
+  // After each batch of messages: an index made meanwhile is taken, the
+  // diagnostics published, and what the requests read of the files on disk
+  // not kept for the next.
+  methods.OnIdle([&diagnostics, &workspace] {
+    workspace.TakeIndexIfMade();
+    diagnostics.Publish();
+    workspace.ForgetTexts();
+  });
   AddSettings(methods, workspace, log);
   AddWatchedFiles(methods, workspace, outbox);
   AddCodeRequests(methods, workspace);

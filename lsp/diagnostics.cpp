@@ -1,6 +1,9 @@
 #include "lsp/diagnostics.h"
 
 #include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
 #include <string_view>
 
 #include "lsp/code_places.h"
@@ -19,14 +22,22 @@ using nlohmann::json;
 constexpr int kWarningSeverity = 2;
 constexpr int kInformationSeverity = 3;
 
-/// Findings of one file, alike but for the index of the file, which moves
-/// as files come and go.
-bool SameFindings(const std::vector<scan::Finding>& a, const std::vector<scan::Finding>& b) {
-  return std::equal(
-      a.begin(), a.end(), b.begin(), b.end(), [](const scan::Finding& x, const scan::Finding& y) {
-        return x.rule == y.rule && x.level == y.level && x.at.line == y.at.line &&
-               x.at.column == y.at.column && x.message == y.message && x.subject == y.subject;
-      });
+/// What identifies the findings of one file as they are published: all
+/// but the index of the file, which moves as files come and go.
+std::size_t Fingerprint(const std::vector<const scan::Finding*>& findings) {
+  std::size_t print = findings.size();
+  const auto mix = [&print](std::size_t value) {
+    print ^= value + 0x9E3779B97F4A7C15ULL + (print << 6) + (print >> 2);
+  };
+  for (const scan::Finding* finding : findings) {
+    mix(std::hash<std::string>{}(finding->rule));
+    mix(static_cast<std::size_t>(finding->level));
+    mix(finding->at.line);
+    mix(finding->at.column);
+    mix(std::hash<std::string>{}(finding->message));
+    mix(std::hash<std::string>{}(finding->subject));
+  }
+  return print;
 }
 
 /// How long the finding's subject is where it stands, 0 where it does not.
@@ -52,38 +63,43 @@ DiagnosticsPublisher::FindingsByPath DiagnosticsPublisher::CurrentFindings() {
   const scan::Graph& graph = workspace_.Graph();
   FindingsByPath findings;
   for (const scan::Finding& finding : graph.findings) {
-    findings[graph.files[finding.at.file].path].push_back(finding);
+    findings[graph.files[finding.at.file].path].push_back(&finding);
   }
   return findings;
 }
 
 void DiagnosticsPublisher::Publish() {
   if (publishedVersion_ == workspace_.Version() && touched_.empty()) return;
-  FindingsByPath current = CurrentFindings();
+  const FindingsByPath current = CurrentFindings();
+  std::map<std::string, std::size_t> prints;
   for (const auto& [path, findings] : current) {
+    const std::size_t print = Fingerprint(findings);
     const auto sent = published_.find(path);
-    if (touched_.count(path) != 0 || sent == published_.end() ||
-        !SameFindings(sent->second, findings)) {
+    if (touched_.count(path) != 0 || sent == published_.end() || sent->second != print) {
       Send(path, findings);
     }
+    prints.emplace_hint(prints.end(), path, print);
   }
-  for (const auto& [path, findings] : published_) {
-    if (current.count(path) == 0) Send(path, {});
+  for (const auto& sent : published_) {
+    if (current.count(sent.first) == 0) Send(sent.first, {});
   }
   for (const std::string& path : touched_) {
     if (current.count(path) == 0 && published_.count(path) == 0) Send(path, {});
   }
-  published_ = std::move(current);
+  published_ = std::move(prints);
   publishedVersion_ = workspace_.Version();
   touched_.clear();
 }
 
 void DiagnosticsPublisher::Send(const std::string& path,
-                                const std::vector<scan::Finding>& findings) {
+                                const std::vector<const scan::Finding*>& findings) {
   json diagnostics = json::array();
-  for (const scan::Finding& finding : findings) {
-    diagnostics.push_back(DiagnosticOf(workspace_, finding));
+  for (const scan::Finding* finding : findings) {
+    diagnostics.push_back(DiagnosticOf(workspace_, *finding));
   }
+  // One file's text at a time: those of a whole workspace would take as
+  // much memory as its files.
+  workspace_.ForgetTexts();
   outbox_.Notify("textDocument/publishDiagnostics",
                  {{"uri", UriOfPath(path)}, {"diagnostics", std::move(diagnostics)}});
 }

@@ -38,16 +38,16 @@ class DiagnosticsPublisher {
   void Publish();
 
  private:
-  using FindingsByPath = std::map<std::string, std::vector<scan::Finding>>;
+  using FindingsByPath = std::map<std::string, std::vector<const scan::Finding*>>;
 
   FindingsByPath CurrentFindings();
-  void Send(const std::string& path, const std::vector<scan::Finding>& findings);
+  void Send(const std::string& path, const std::vector<const scan::Finding*>& findings);
 
   Workspace& workspace_;
   Outbox& outbox_;
   std::set<std::string> touched_;
-  /// The findings last sent for each file that had any.
-  FindingsByPath published_;
+  /// What identifies the findings last sent for each file that had any.
+  std::map<std::string, std::size_t> published_;
   std::optional<std::uint64_t> publishedVersion_;
 };
 

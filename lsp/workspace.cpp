@@ -126,18 +126,18 @@ Workspace::Index Workspace::ReadFolders(const std::vector<std::string>& folders,
   return index;
 }
 
-bool Workspace::TakeIndexWhenReady() {
+void Workspace::TakeIndexWhenReady() {
   // Started at the first request rather than at initialize, so that the
   // settings given with initialize are read once.
   if (indexWanted_) StartIndex();
-  if (!indexing_.valid()) return false;
+  if (!indexing_.valid()) return;
   if (answeredBeforeIndex_) {
-    if (indexing_.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) return false;
+    if (indexing_.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) return;
   } else if (listed_.get() <= kFilesWaitedFor) {
     indexing_.wait();
   } else if (indexing_.wait_for(kIndexPatience) != std::future_status::ready) {
     answeredBeforeIndex_ = true;
-    return false;
+    return;
   }
   Index index = indexing_.get();
   folderFiles_ = std::move(index.folderFiles);
@@ -147,7 +147,6 @@ bool Workspace::TakeIndexWhenReady() {
     index.readings.insert_or_assign(reading.first, std::move(reading.second));
   }
   readings_ = std::move(index.readings);
-  return true;
 }
 
 void Workspace::Open(const std::string& path, std::string text) {
@@ -235,14 +234,25 @@ void Workspace::MakeGraph() {
   for (const auto& reading : readings_) scans.push_back(&reading.second);
   graph_ = scan::ResolveGraph(scans, threads_);
   scan::DropDisabled(settings_.disabledRules, graph_->findings);
-  lines_.clear();
-  diskTexts_.clear();
+  ForgetTexts();
 }
 
 const scan::Graph& Workspace::Graph() {
-  if (TakeIndexWhenReady()) graph_.reset();
-  if (!graph_) MakeGraph();
+  // The graph is made again only where none is held, so that what a
+  // request holds of it stays valid while the request is answered.
+  if (!graph_) {
+    TakeIndexWhenReady();
+    MakeGraph();
+  }
   return *graph_;
+}
+
+void Workspace::TakeIndexIfMade() {
+  const bool made = answeredBeforeIndex_ && indexing_.valid() &&
+                    indexing_.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready;
+  if (!made) return;
+  graph_.reset();
+  ++version_;
 }
 
 std::optional<std::uint32_t> Workspace::FileIndex(const std::string& path) {
@@ -271,6 +281,11 @@ std::string_view Workspace::Line(std::uint32_t file, std::uint32_t line) {
     lines = lines_.emplace(file, TextLines(*text)).first;
   }
   return line == 0 ? std::string_view() : lines->second.Line(line - 1);
+}
+
+void Workspace::ForgetTexts() {
+  lines_.clear();
+  diskTexts_.clear();
 }
 
 }  // namespace karvo::lsp

@@ -88,8 +88,14 @@ class Workspace {
   /// document opened, changed or closed, and each file changed on disk.
   std::uint64_t Version() const { return version_; }
 
-  /// The call graph of the workspace as it stands.
+  /// The call graph of the workspace as it stands. It stays the same, and
+  /// what is read of it valid, until the workspace changes or
+  /// TakeIndexIfMade finds the index made.
   const scan::Graph& Graph();
+  /// Once the index is made after requests were answered without it: the
+  /// graph is made again, from every file, at the next request. Called
+  /// between the requests, never while one is answered.
+  void TakeIndexIfMade();
   /// The index in the graph's files of the file of that path; none for a
   /// file the graph does not hold.
   std::optional<std::uint32_t> FileIndex(const std::string& path);
@@ -102,6 +108,10 @@ class Workspace {
   /// line end: of the open document, else as the file was on disk when the
   /// graph was made (empty where it cannot be read).
   std::string_view Line(std::uint32_t file, std::uint32_t line);
+  /// Lets go of the texts Line read from disk and of the lines found: kept,
+  /// those of a whole workspace take as much memory as its files. The
+  /// lines Line gave before are then no longer valid.
+  void ForgetTexts();
 
  private:
   /// The document is to be read again before the graph is made.
@@ -125,8 +135,9 @@ class Workspace {
                            const scan::ScanSettings& settings,
                            std::shared_ptr<scan::IncludeFinder> finder, unsigned threads,
                            std::promise<std::size_t> listed);
-  /// Takes the index into the readings once it is made; true when it did.
-  bool TakeIndexWhenReady();
+  /// Takes the index into the readings once it is made, waiting for it
+  /// as the first request does.
+  void TakeIndexWhenReady();
   /// The documents marked changed read again; a closed one that the
   /// folders do not hold is dropped.
   void ReadChanged();
