@@ -71,24 +71,28 @@ DiagnosticsPublisher::FindingsByPath DiagnosticsPublisher::CurrentFindings() {
 void DiagnosticsPublisher::Publish() {
   if (publishedVersion_ == workspace_.Version() && touched_.empty()) return;
   const FindingsByPath current = CurrentFindings();
-  std::map<std::string, std::size_t> prints;
+  std::map<std::string, Published> published;
   for (const auto& [path, findings] : current) {
     const std::size_t print = Fingerprint(findings);
-    const auto sent = published_.find(path);
-    if (touched_.count(path) != 0 || sent == published_.end() || sent->second != print) {
-      Send(path, findings);
-    }
-    prints.emplace_hint(prints.end(), path, print);
+    const auto known = published_.find(path);
+    const bool changed = known == published_.end() ? baselined_ : known->second.print != print;
+    const bool send = touched_.count(path) != 0 || (baselined_ && changed);
+    if (send) Send(path, findings);
+    const bool sent = send || (known != published_.end() && known->second.sent);
+    published.emplace_hint(published.end(), path, Published{print, sent});
   }
-  for (const auto& sent : published_) {
-    if (current.count(sent.first) == 0) Send(sent.first, {});
+  for (const auto& [path, known] : published_) {
+    if (current.count(path) == 0 && known.sent) Send(path, {});
   }
   for (const std::string& path : touched_) {
     if (current.count(path) == 0 && published_.count(path) == 0) Send(path, {});
   }
-  published_ = std::move(prints);
+  published_ = std::move(published);
   publishedVersion_ = workspace_.Version();
   touched_.clear();
+  // The findings of the whole workspace are now those that later changes
+  // are told against.
+  if (workspace_.Indexed()) baselined_ = true;
 }
 
 void DiagnosticsPublisher::Send(const std::string& path,

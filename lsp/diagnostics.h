@@ -19,11 +19,13 @@ namespace karvo::lsp {
 /// the range the finding's subject (the called or declared name, or the
 /// member) where it stands at the finding's place, else the place alone.
 ///
-/// Only what changed is sent: a file whose findings differ from those
-/// last sent for it (an edit elsewhere may call an unused procedure or
-/// break a cycle), a document touched (opened, changed, saved), and, with
-/// an empty list, a file whose findings are gone or that the workspace no
-/// longer holds.
+/// What is sent: a document touched (opened, changed, saved), whatever its
+/// findings; once the whole workspace has been read, every other file
+/// whose findings a change altered (an edit elsewhere may call an unused
+/// procedure or break a cycle); and, with an empty list, a file whose
+/// findings were sent and are gone, or that the workspace no longer holds.
+/// The findings of files no change touched are not sent: the notes of a
+/// code base of 100,000 files would flood the editor, and took 2.7 s to send.
 class DiagnosticsPublisher {
  public:
   DiagnosticsPublisher(Workspace& workspace, Outbox& outbox)
@@ -46,8 +48,17 @@ class DiagnosticsPublisher {
   Workspace& workspace_;
   Outbox& outbox_;
   std::set<std::string> touched_;
-  /// What identifies the findings last sent for each file that had any.
-  std::map<std::string, std::size_t> published_;
+  /// The findings of a file as they stood at the last Publish: what
+  /// identifies them, and whether they, or others since, were sent.
+  struct Published {
+    std::size_t print = 0;
+    bool sent = false;
+  };
+  /// By file, of each file that had findings.
+  std::map<std::string, Published> published_;
+  /// The whole workspace was read at a Publish: from the next one on,
+  /// every file whose findings change is sent.
+  bool baselined_ = false;
   std::optional<std::uint64_t> publishedVersion_;
 };
 

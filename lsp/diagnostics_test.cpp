@@ -54,28 +54,38 @@ class DiagnosticsTest : public TestClient {
 
 using Codes = std::map<std::string, std::vector<std::string>>;
 
-TEST_F(DiagnosticsTest, PublishesTheFilesWithFindingsOnceInitialized) {
+// A file is published once a change touches it: the notes of a whole code
+// base are not sent at the start.
+TEST_F(DiagnosticsTest, PublishesAFileOnceItIsTouched) {
   Start();
-  EXPECT_EQ(Published(), (Codes{{bUri, {"unused-procedure"}},
-                                {cUri, {"duplicate-external", "unused-procedure"}}}));
-  const json& unused = sent[1]["params"]["diagnostics"][0];
+  EXPECT_EQ(Published(), Codes{});
+  Open(bUri, " B: PROC;\n END B;\n C: PROC;\n END C;\n");
+  EXPECT_EQ(Published(), (Codes{{bUri, {"unused-procedure"}}}));
+  const json& unused = sent[0]["params"]["diagnostics"][0];
   EXPECT_EQ(unused["range"], Range(2, 1, 2));
   EXPECT_EQ(unused["severity"], 3);
   EXPECT_EQ(unused["source"], "karvo-scan");
-  EXPECT_EQ(sent[2]["params"]["diagnostics"][0]["severity"], 2);
+  Open(cUri, " B: PROC; END B;\n");
+  EXPECT_EQ(Published(), (Codes{{cUri, {"duplicate-external", "unused-procedure"}}}));
+  EXPECT_EQ(sent[0]["params"]["diagnostics"][0]["severity"], 2);
   Notify("custom/nothing", json::object());
   EXPECT_EQ(Published(), Codes{});
 }
 
 // A document is published after each open, change and save; another file
-// only when its findings change, with an empty list once they are gone.
+// when a change alters its findings, with an empty list once the findings
+// it was sent are gone.
 TEST_F(DiagnosticsTest, PublishesTheTouchedDocumentAndTheFilesWhoseFindingsChanged) {
   Start();
+  // b.pli's note on C goes, but it was never sent: nothing to take back.
   Open(aUri, std::string(kA) + " CALL C;\n");
-  EXPECT_EQ(Published(), (Codes{{aUri, {}}, {bUri, {}}}));
+  EXPECT_EQ(Published(), (Codes{{aUri, {}}}));
+
+  Change(aUri, kA);
+  EXPECT_EQ(Published(), (Codes{{aUri, {}}, {bUri, {"unused-procedure"}}}));
 
   Change(aUri, std::string(kA) + " CALL C; CALL NOWHERE;\n");
-  EXPECT_EQ(Published(), (Codes{{aUri, {"external-call"}}}));
+  EXPECT_EQ(Published(), (Codes{{aUri, {"external-call"}}, {bUri, {}}}));
   EXPECT_EQ(sent[0]["params"]["diagnostics"][0]["range"], Range(3, 14, 21));
 
   Notify("textDocument/didSave", {{"textDocument", {{"uri", aUri}}}});

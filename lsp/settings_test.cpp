@@ -111,10 +111,12 @@ class SettingsTest : public TestClient {
 
 TEST_F(SettingsTest, ReadsTheWorkspaceAgainWhenTheSettingsChange) {
   Start("utf-16", {{"initializationOptions", {{"extensions", json::array({"pxx"})}}}});
-  EXPECT_EQ(MainCodes(), (Names{"include-not-found", "external-call"}));
+  // Read, but no change has touched it yet.
+  EXPECT_EQ(MainCodes(), std::nullopt);
 
-  // Over initializationOptions, key by key; the same settings again change
-  // nothing.
+  // Over initializationOptions, key by key: the member is found now, and
+  // main.pxx, read with the extensions given at initialize, loses its note;
+  // the same settings again change nothing.
   Configure({{"karvo", {{"includeDirectories", json::array({"copy"})}}}});
   EXPECT_EQ(MainCodes(), (Names{"external-call"}));
   Configure({{"karvo", {{"includeDirectories", json::array({"copy"})}}}});

@@ -96,6 +96,9 @@ class Workspace {
   /// graph is made again, from every file, at the next request. Called
   /// between the requests, never while one is answered.
   void TakeIndexIfMade();
+  /// Every file of the folders has been read: the graph is the whole
+  /// workspace's.
+  bool Indexed() const;
   /// The index in the graph's files of the file of that path; none for a
   /// file the graph does not hold.
   std::optional<std::uint32_t> FileIndex(const std::string& path);
@@ -124,8 +127,6 @@ class Workspace {
   };
   /// Every file is to be read again, from the next request on.
   void WantIndex();
-  /// The index is made and taken into the readings.
-  bool Indexed() const;
   /// The files of the folders with the settings' extensions read again,
   /// from disk, on the index thread; what was read is forgotten.
   void StartIndex();
