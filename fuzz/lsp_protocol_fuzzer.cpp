@@ -8,54 +8,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <map>
 #include <sstream>
 #include <string>
 
-#include "lsp/jsonrpc.h"
-#include "lsp/message_reader.h"
+#include "fuzz/lsp_answers.h"
 #include "lsp/server.h"
 
 namespace {
 
-using karvo::lsp::IncomingMessage;
 using nlohmann::json;
-
-// How many answers each id should get (null's under "null"), from the
-// messages a server takes: those up to the exit notification.
-std::map<std::string, int> AnswersOwed(const std::string& stream) {
-  karvo::lsp::StringInput input(stream);
-  karvo::lsp::MessageReader reader(input);
-  std::map<std::string, int> owed;
-  for (std::string body; reader.Next(&body);) {
-    const json message = json::parse(body, nullptr, false);
-    if (message.is_discarded()) {
-      ++owed["null"];
-      continue;
-    }
-    const IncomingMessage incoming = karvo::lsp::ClassifyMessage(message);
-    if (incoming.kind == IncomingMessage::Kind::kRequest ||
-        incoming.kind == IncomingMessage::Kind::kInvalid) {
-      ++owed[incoming.id.dump()];
-    }
-    if (incoming.kind == IncomingMessage::Kind::kNotification && incoming.method == "exit") break;
-  }
-  return owed;
-}
-
-std::map<std::string, int> AnswersGiven(const std::string& output) {
-  karvo::lsp::StringInput input(output);
-  karvo::lsp::MessageReader reader(input);
-  std::map<std::string, int> given;
-  for (std::string body; reader.Next(&body);) {
-    const json message = json::parse(body, nullptr, false);
-    if (message.is_discarded() || !message.contains("id")) std::abort();
-    if (message.contains("result") == message.contains("error")) std::abort();
-    ++given[message["id"].dump()];
-  }
-  if (reader.SkippedBytes() != 0) std::abort();
-  return given;
-}
 
 karvo::lsp::MethodTable FuzzMethods() {
   karvo::lsp::MethodTable methods;
@@ -82,6 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (status != karvo::lsp::kExitAfterShutdown && status != karvo::lsp::kExitWithoutShutdown) {
     std::abort();
   }
-  if (AnswersGiven(output.str()) != AnswersOwed(stream)) std::abort();
+  if (karvo::lsp::fuzzing::AnswersGiven(output.str()) != karvo::lsp::fuzzing::AnswersOwed(stream)) {
+    std::abort();
+  }
   return 0;
 }
