@@ -9,8 +9,8 @@
 //   removing a line with a call: from writing the didChange to reading the
 //   document's publishDiagnostics, and then a definition request on a call
 //   of a procedure of another file, median and worst;
-// - the server's peak memory (VmHWM), with the workspace's call sites, and
-//   bytes per call site beyond 64 MiB.
+// - the server's peak memory (VmHWM) once the index is made and at the end,
+//   with the workspace's call sites, and bytes per call site beyond 64 MiB.
 // The document edited is the first file, in byte order, that holds a call
 // of a procedure of another file with CALL first on its line (a file of the
 // workspace, not a member it includes).
@@ -285,6 +285,18 @@ void PrintFigure(const char* what, Figures& figures) {
               figures.Worst(), figures.times.size());
 }
 
+/// Peak memory in MiB, and what it takes beyond 64 MiB per call site.
+void PrintMemory(const char* what, long kib, std::size_t callSites) {
+  const double beyond = static_cast<double>(kib) * 1024 - 64.0 * 1024 * 1024;
+  std::printf("%-40s %8.1f MiB", what, static_cast<double>(kib) / 1024);
+  if (beyond <= 0 || callSites == 0) {
+    std::printf(", within 64 MiB\n");
+  } else {
+    std::printf(", %.0f bytes per call site beyond 64 MiB\n",
+                beyond / static_cast<double>(callSites));
+  }
+}
+
 int Run(const std::string& program, const std::string& directory, int edits) {
   const std::optional<Target> target = FindTarget(directory);
   if (!target) {
@@ -345,6 +357,7 @@ int Run(const std::string& program, const std::string& directory, int edits) {
     server.AnswerTo(server.Request("textDocument/definition", moved));
     definitions.Add(MillisecondsSince(asked));
   }
+  const long endKib = server.PeakKib();
   const int status = server.Stop();
 
   std::printf("workspace: %s, call sites %zu, edited %s:%u\n", directory.c_str(), target->callSites,
@@ -357,14 +370,8 @@ int Run(const std::string& program, const std::string& directory, int edits) {
     std::printf("%-40s none published\n", "didChange to publishDiagnostics");
   }
   PrintFigure("definition after an edit", definitions);
-  const double beyond = static_cast<double>(peakKib) * 1024 - 64.0 * 1024 * 1024;
-  std::printf("%-40s %8.1f MiB", "peak memory after index", static_cast<double>(peakKib) / 1024);
-  if (beyond <= 0 || target->callSites == 0) {
-    std::printf(", within 64 MiB\n");
-  } else {
-    std::printf(", %.0f bytes per call site beyond 64 MiB\n",
-                beyond / static_cast<double>(target->callSites));
-  }
+  PrintMemory("peak memory after index", peakKib, target->callSites);
+  PrintMemory("peak memory at the end", endKib, target->callSites);
   std::printf("%-40s %d\n", "exit status", status);
   return status == 0 ? 0 : kFailed;
 }
