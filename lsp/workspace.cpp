@@ -89,7 +89,6 @@ void Workspace::StartIndex() {
   folderFiles_.clear();
   changed_.clear();
   for (const auto& document : open_) changed_.insert(document.first);
-  graph_.reset();
   answeredBeforeIndex_ = false;
   scanSettings_ = settings_.scan;
   if (!folders_.empty()) {
@@ -205,10 +204,15 @@ void Workspace::MarkChanged(const std::string& path) {
 }
 
 scan::FileScan Workspace::Read(const std::string& path) {
-  if (finder_ == nullptr) MakeFinder();
   const std::string* text = OpenText(path);
-  return text != nullptr ? scan::ScanText(path, *text, scanSettings_, *finder_)
-                         : scan::ScanFile(path, scanSettings_, *finder_);
+  return text != nullptr ? scan::ScanText(path, *text, scanSettings_, Finder())
+                         : scan::ScanFile(path, scanSettings_, Finder());
+}
+
+scan::IncludeFinder& Workspace::Finder() {
+  // Before the first index, as for documents opened without Start.
+  if (finder_ == nullptr) MakeFinder();
+  return *finder_;
 }
 
 void Workspace::MakeFinder() {
@@ -268,8 +272,7 @@ std::optional<std::uint32_t> Workspace::FileIndex(const std::string& path) {
 std::optional<std::string> Workspace::MemberPath(const std::string& member,
                                                  const std::string& includingFile) {
   Graph();
-  if (finder_ == nullptr) return std::nullopt;
-  return finder_->Find(member, includingFile);
+  return Finder().Find(member, includingFile);
 }
 
 std::string_view Workspace::Line(std::uint32_t file, std::uint32_t line) {

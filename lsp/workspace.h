@@ -145,6 +145,8 @@ class Workspace {
   scan::FileScan Read(const std::string& path);
   /// A finder of members with no directory listed yet.
   void MakeFinder();
+  /// The finder of members, made where none is yet.
+  scan::IncludeFinder& Finder();
   void MakeGraph();
 
   std::vector<std::string> folders_;
