@@ -1,17 +1,16 @@
 #include "scan/byte_sources.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 namespace karvo::scan {
 
-FileBytes::FileBytes(const std::string& path) : file_(std::fopen(path.c_str(), "rb")) {
-  if (!file_) reason_ = std::strerror(errno);
+FileBytes::FileBytes(const std::string& path) : file_(path) {
+  if (!file_.Opened()) reason_ = std::strerror(file_.Error());
 }
 
 bool FileBytes::Rewind() {
-  if (!file_ || Failed()) return false;
+  if (!file_.Opened() || Failed()) return false;
   // A scan reads each file twice, to survey it and for its tokens; over a
   // tree of 20,000 files of 2 KB, sparing the second pass's seek and reads
   // (and, in Read, the read after the end) took the time from 0.19 s to
@@ -20,11 +19,10 @@ bool FileBytes::Rewind() {
     replay_ = 0;
     return true;
   }
-  if (std::fseek(file_.get(), 0, SEEK_SET) != 0) {
-    reason_ = std::strerror(errno);
+  if (!file_.Rewind()) {
+    reason_ = std::strerror(file_.Error());
     return false;
   }
-  std::clearerr(file_.get());
   ended_ = false;
   keeping_ = false;
   kept_.clear();
@@ -38,12 +36,11 @@ std::size_t FileBytes::Read(char* buffer, std::size_t capacity) {
     *replay_ += count;
     return count;
   }
-  if (!file_ || Failed() || ended_) return 0;
-  errno = 0;
-  const std::size_t count = std::fread(buffer, 1, capacity, file_.get());
+  if (!file_.Opened() || Failed() || ended_) return 0;
+  const std::size_t count = file_.Read(buffer, capacity);
   if (count < capacity) {
-    if (std::ferror(file_.get())) {
-      reason_ = std::strerror(errno != 0 ? errno : EIO);
+    if (file_.Error() != 0) {
+      reason_ = std::strerror(file_.Error());
     } else {
       ended_ = true;
     }

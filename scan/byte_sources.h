@@ -1,13 +1,12 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "scan/lexer.h"
+#include "scan/read_only_file.h"
 
 namespace karvo::scan {
 
@@ -17,7 +16,7 @@ class FileBytes : public ByteSource {
   /// Opens the file for reading; Opened and Reason tell how that went.
   explicit FileBytes(const std::string& path);
 
-  bool Opened() const { return file_ != nullptr; }
+  bool Opened() const { return file_.Opened(); }
   /// Why the file could not be opened or read: the system's reason; empty
   /// while nothing failed.
   const std::string& Reason() const { return reason_; }
@@ -30,15 +29,12 @@ class FileBytes : public ByteSource {
   bool Failed() const override { return !reason_.empty(); }
 
  private:
-  struct Closer {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-  };
   /// Keeps bytes read for a replay, while the file is small enough.
   void Keep(const char* bytes, std::size_t count);
 
   static constexpr std::size_t kKeptBytes = std::size_t{64} * 1024;
 
-  std::unique_ptr<std::FILE, Closer> file_;
+  ReadOnlyFile file_;
   std::string reason_;
   bool ended_ = false;  ///< the file was read to its end
   /// The bytes read so far, while they are at most kKeptBytes.
