@@ -240,33 +240,43 @@ class GraphBuilder {
 
  private:
   /// One list of files in byte order of their paths, each path once, its
-  /// first record kept. Sorted lists rather than maps: the 100,000 files of
-  /// a tree took 0.15 s in maps.
+  /// first record kept. The files named for the scan come in that order
+  /// already: only the members read in place are sorted, then merged with
+  /// them, and each record learns its file's index from the merge, where a
+  /// search for each took, with the sorting of all, 0.09 s for the 100,000
+  /// files of a tree.
   void MergeFiles() {
-    std::vector<const FileRecord*> records;
-    for (const KeptScan& kept : scans_) {
-      for (const FileRecord& file : kept.scan->files) records.push_back(&file);
-    }
-    const auto byPath = [](const FileRecord* a, const FileRecord* b) { return a->path < b->path; };
-    if (!std::is_sorted(records.begin(), records.end(), byPath)) {
-      std::stable_sort(records.begin(), records.end(), byPath);
-    }
-    for (const FileRecord* record : records) {
-      if (graph_.files.empty() || graph_.files.back().path != record->path) {
-        graph_.files.push_back(*record);
+    struct Record {
+      const FileRecord* file = nullptr;
+      std::uint32_t* index = nullptr;  ///< its place in KeptScan::fileIndex
+      std::size_t order = 0;           ///< among the records of all scans, in turn
+    };
+    std::vector<Record> named;
+    std::vector<Record> members;
+    named.reserve(scans_.size());
+    for (KeptScan& kept : scans_) {
+      const std::vector<FileRecord>& files = kept.scan->files;
+      kept.fileIndex.resize(files.size());
+      for (std::size_t f = 0; f < files.size(); ++f) {
+        const std::size_t order = named.size() + members.size();
+        (f == 0 ? named : members).push_back(Record{&files[f], &kept.fileIndex[f], order});
       }
     }
-    for (KeptScan& kept : scans_) {
-      for (const FileRecord& file : kept.scan->files) kept.fileIndex.push_back(IndexOf(file.path));
+    const auto before = [](const Record& a, const Record& b) {
+      return std::tie(a.file->path, a.order) < std::tie(b.file->path, b.order);
+    };
+    if (!std::is_sorted(named.begin(), named.end(), before)) {
+      std::sort(named.begin(), named.end(), before);
     }
-  }
-
-  /// The index in the graph's files of the file of that path.
-  std::uint32_t IndexOf(const std::string& path) const {
-    const auto found = std::lower_bound(
-        graph_.files.begin(), graph_.files.end(), path,
-        [](const FileRecord& file, const std::string& p) { return file.path < p; });
-    return static_cast<std::uint32_t>(found - graph_.files.begin());
+    std::sort(members.begin(), members.end(), before);
+    std::vector<Record> records(named.size() + members.size());
+    std::merge(named.begin(), named.end(), members.begin(), members.end(), records.begin(), before);
+    for (const Record& record : records) {
+      if (graph_.files.empty() || graph_.files.back().path != record.file->path) {
+        graph_.files.push_back(*record.file);
+      }
+      *record.index = static_cast<std::uint32_t>(graph_.files.size() - 1);
+    }
   }
 
   static Location InGraph(const KeptScan& kept, Location at) {
