@@ -406,7 +406,7 @@ class GraphBuilder {
         graph_.calls, scans_.size(), [&](std::size_t i) { return ResolvingCalls(scans_[i]); },
         [&](std::size_t i, std::vector<CallSite>::iterator site) {
           for (const RawCall& raw : scans_[i].scan->calls) {
-            if (auto resolved = ResolveCall(scans_[i], raw)) *site++ = std::move(*resolved);
+            if (auto resolved = Resolve(scans_[i], raw)) *site++ = Placed(scans_[i], raw, *resolved);
           }
           if (owned_ != nullptr) ReleaseRawCalls((*owned_)[scans_[i].given]);
         });
@@ -443,26 +443,24 @@ class GraphBuilder {
   std::size_t ResolvingCalls(const KeptScan& kept) const {
     return static_cast<std::size_t>(
         std::count_if(kept.scan->calls.begin(), kept.scan->calls.end(),
-                      [&](const RawCall& raw) { return ResolveCall(kept, raw).has_value(); }));
+                      [&](const RawCall& raw) { return Resolve(kept, raw).has_value(); }));
   }
 
-  /// The call site of a raw call, or none for a function candidate that
-  /// names no procedure and no declared entry.
-  std::optional<CallSite> ResolveCall(const KeptScan& kept, const RawCall& raw) const {
+  /// How a raw call resolves, as a call site that holds its resolution,
+  /// basis and target and no more (Placed makes the rest), or none for a
+  /// function candidate that names no procedure and no declared entry. The
+  /// call sites are counted before they are made, and the count makes
+  /// no copy of a name.
+  std::optional<CallSite> Resolve(const KeptScan& kept, const RawCall& raw) const {
     const bool candidate = raw.kind == CallKind::kFunction;
     CallSite site;
-    site.caller = NearestProcedure(kept, raw.block);
-    site.name = raw.name;
-    site.kind = raw.kind;
-    site.at = InGraph(kept, raw.at);
-    site.form = raw.form;
     if (raw.dynamicForm) {
       if (candidate) return std::nullopt;
       site.resolution = Resolution::kDynamic;
       return site;
     }
     const Declaration* declaration = InnermostDeclaration(*kept.scan, raw);
-    if (declaration == nullptr) return ResolveInSet(std::move(site), ExternalBasis::kUndeclared);
+    if (declaration == nullptr) return ResolveInSet(raw, ExternalBasis::kUndeclared);
     switch (declaration->what) {
       case Declared::kProcedure:
         if (const auto target = kept.procedureOf.at(declaration->block)) {
@@ -471,9 +469,9 @@ class GraphBuilder {
           site.targetAt = InGraph(kept, declaration->at);
           return site;
         }
-        return ResolveInSet(std::move(site), ExternalBasis::kUndeclared);
+        return ResolveInSet(raw, ExternalBasis::kUndeclared);
       case Declared::kEntry:
-        return ResolveInSet(std::move(site), ExternalBasis::kDeclaredEntry);
+        return ResolveInSet(raw, ExternalBasis::kDeclaredEntry);
       case Declared::kBuiltin:
         if (candidate) return std::nullopt;
         site.resolution = Resolution::kExternal;
@@ -488,22 +486,33 @@ class GraphBuilder {
     return std::nullopt;
   }
 
-  /// The site resolved to the external name of the set it calls, else
+  /// The raw call resolved to the external name of the set it calls, else
   /// external on the basis given; a function candidate that calls nothing of
   /// the set is no call unless it is a declared entry.
-  std::optional<CallSite> ResolveInSet(CallSite site, ExternalBasis basis) const {
-    const auto found = externalNames_.find(site.name);
+  std::optional<CallSite> ResolveInSet(const RawCall& raw, ExternalBasis basis) const {
+    CallSite site;
+    const auto found = externalNames_.find(raw.name);
     if (found != externalNames_.end()) {
       site.resolution = Resolution::kSet;
       site.target = found->second.procedure;
       site.targetAt = found->second.at;
       return site;
     }
-    if (site.kind == CallKind::kFunction && basis != ExternalBasis::kDeclaredEntry) {
+    if (raw.kind == CallKind::kFunction && basis != ExternalBasis::kDeclaredEntry) {
       return std::nullopt;
     }
     site.resolution = Resolution::kExternal;
     site.basis = basis;
+    return site;
+  }
+
+  /// The call site resolved, with the caller, name, kind and place of the raw call.
+  static CallSite Placed(const KeptScan& kept, const RawCall& raw, CallSite site) {
+    site.caller = NearestProcedure(kept, raw.block);
+    site.name = raw.name;
+    site.kind = raw.kind;
+    site.at = InGraph(kept, raw.at);
+    site.form = raw.form;
     return site;
   }
 
