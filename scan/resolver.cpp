@@ -68,8 +68,72 @@ std::string PathAndLine(const Location& at, const std::vector<FileRecord>& files
 
 constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
 
-/// By procedure, the procedures it calls (or that call it), in id order.
-using Adjacency = std::vector<std::vector<std::uint32_t>>;
+/// By procedure, the procedures it calls (or that call it), each once, in
+/// id order. They stand in one list, those of a procedure from first_[id]
+/// to first_[id + 1]: a list per procedure took 166,586 of them, for a tree
+/// of 100,000 files, and as many again for the callers.
+class Adjacency {
+ public:
+  /// The procedures one procedure is joined to.
+  class Row {
+   public:
+    Row(const std::uint32_t* begin, const std::uint32_t* end) : begin_(begin), end_(end) {}
+    const std::uint32_t* begin() const { return begin_; }
+    const std::uint32_t* end() const { return end_; }
+    std::size_t size() const { return static_cast<std::size_t>(end_ - begin_); }
+    std::uint32_t operator[](std::size_t i) const { return begin_[i]; }
+
+   private:
+    const std::uint32_t* begin_;
+    const std::uint32_t* end_;
+  };
+
+  /// The edges given as (from, to), in any order and any number of times.
+  Adjacency(std::size_t procedures,
+            const std::vector<std::pair<std::uint32_t, std::uint32_t>>& edges)
+      : first_(procedures + 1, 0), to_(edges.size()) {
+    for (const auto& edge : edges) ++first_[edge.first + 1];
+    std::partial_sum(first_.begin(), first_.end(), first_.begin());
+    std::vector<std::size_t> next(first_.begin(), first_.end() - 1);
+    for (const auto& edge : edges) to_[next[edge.first]++] = edge.second;
+    KeepEachOnceInOrder();
+  }
+
+  std::size_t size() const { return first_.size() - 1; }
+  Row operator[](std::uint32_t id) const {
+    return Row(to_.data() + first_[id], to_.data() + first_[id + 1]);
+  }
+
+  /// The same edges the other way round.
+  Adjacency Reversed() const {
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> edges;
+    edges.reserve(to_.size());
+    for (std::uint32_t from = 0; from < size(); ++from) {
+      for (const std::uint32_t to : (*this)[from]) edges.emplace_back(to, from);
+    }
+    return Adjacency(size(), edges);
+  }
+
+ private:
+  /// Sorts each row and leaves each procedure in it once.
+  void KeepEachOnceInOrder() {
+    std::size_t kept = 0;
+    for (std::size_t id = 0; id < size(); ++id) {
+      const auto begin = to_.begin() + static_cast<std::ptrdiff_t>(first_[id]);
+      const auto end = to_.begin() + static_cast<std::ptrdiff_t>(first_[id + 1]);
+      std::sort(begin, end);
+      first_[id] = kept;
+      kept = static_cast<std::size_t>(
+          std::unique_copy(begin, end, to_.begin() + static_cast<std::ptrdiff_t>(kept)) -
+          to_.begin());
+    }
+    first_.back() = kept;
+    to_.resize(kept);
+  }
+
+  std::vector<std::size_t> first_;
+  std::vector<std::uint32_t> to_;
+};
 
 /// A cycle of calls through each procedure of a strongly connected component
 /// of the call graph, found through the component's hub, its first
@@ -89,7 +153,7 @@ class CycleWays {
         towardHub_(callees.size(), kNone),
         closingCaller_(callees.size(), kNone),
         placeOnWay_(callees.size(), kNone) {
-    const Adjacency callers = Reversed(callees);
+    const Adjacency callers = callees.Reversed();
     std::vector<std::uint32_t> hubOfComponent(callees.size(), kNone);
     std::vector<std::uint32_t> sizeOf(callees.size(), 0);
     for (const std::uint32_t c : component) ++sizeOf[c];
@@ -130,14 +194,6 @@ class CycleWays {
   }
 
  private:
-  static Adjacency Reversed(const Adjacency& edges) {
-    Adjacency reversed(edges.size());
-    for (std::uint32_t from = 0; from < edges.size(); ++from) {
-      for (const std::uint32_t to : edges[from]) reversed[to].push_back(from);
-    }
-    return reversed;
-  }
-
   /// Walks the edges breadth first from the hub within its component,
   /// noting for each procedure reached the one it was reached from; the
   /// procedures in the order reached.
@@ -157,7 +213,7 @@ class CycleWays {
   /// Of the procedures that call the hub, the one the hub reaches soonest.
   std::uint32_t NearestCaller(std::uint32_t hub, const std::vector<std::uint32_t>& reached) const {
     for (const std::uint32_t node : reached) {
-      const std::vector<std::uint32_t>& calls = callees_[node];
+      const Adjacency::Row calls = callees_[node];
       if (std::binary_search(calls.begin(), calls.end(), hub)) return node;
     }
     return kNone;
@@ -292,38 +348,31 @@ class GraphBuilder {
       Location at;
       const KeptScan* kept = nullptr;
       std::uint32_t block = 0;
+      std::optional<std::uint32_t>* id = nullptr;  ///< the block's in KeptScan::procedureOf
     };
     std::vector<Reading> readings;
-    for (const KeptScan& kept : scans_) {
-      const std::vector<Block>& blocks = kept.scan->blocks;
-      for (std::uint32_t b = 0; b < blocks.size(); ++b) {
-        if (blocks[b].kind == BlockKind::kProcedure) {
-          readings.push_back({InGraph(kept, blocks[b].at), &kept, b});
-        }
-      }
-    }
-    const auto byPlace = [](const Reading& a, const Reading& b) { return a.at < b.at; };
-    std::stable_sort(readings.begin(), readings.end(), byPlace);
-    const auto samePlace = [](const Reading& a, const Reading& b) { return a.at == b.at; };
-    readings.erase(std::unique(readings.begin(), readings.end(), samePlace), readings.end());
-    const auto idOf = [&](const Location& at) {
-      const auto found =
-          std::lower_bound(readings.begin(), readings.end(), Reading{at, nullptr, 0}, byPlace);
-      return static_cast<std::uint32_t>(found - readings.begin());
-    };
     for (KeptScan& kept : scans_) {
       const std::vector<Block>& blocks = kept.scan->blocks;
       kept.procedureOf.resize(blocks.size());
       for (std::uint32_t b = 0; b < blocks.size(); ++b) {
         if (blocks[b].kind == BlockKind::kProcedure) {
-          kept.procedureOf[b] = idOf(InGraph(kept, blocks[b].at));
+          readings.push_back({InGraph(kept, blocks[b].at), &kept, b, &kept.procedureOf[b]});
         }
       }
     }
-    graph_.procedures.reserve(readings.size());
+    std::stable_sort(readings.begin(), readings.end(),
+                     [](const Reading& a, const Reading& b) { return a.at < b.at; });
+    std::vector<const Reading*> firsts;
     for (const Reading& reading : readings) {
-      graph_.procedures.push_back(MakeProcedure(*reading.kept, reading.block));
+      if (firsts.empty() || !(firsts.back()->at == reading.at)) firsts.push_back(&reading);
+      *reading.id = static_cast<std::uint32_t>(firsts.size() - 1);
     }
+    // Made side by side: reading the blocks of 100,000 scans, one after the
+    // other, took 0.04 s.
+    graph_.procedures.resize(firsts.size());
+    InStretches(firsts.size(), [&](std::size_t id) {
+      graph_.procedures[id] = MakeProcedure(*firsts[id]->kept, firsts[id]->block);
+    });
     AddNamesOfLaterReadings();
   }
 
@@ -436,6 +485,16 @@ class GraphBuilder {
     list.resize(base + firstOf.back());
     ForEachIndex(parts, threads_, [&](std::size_t i) {
       fill(i, list.begin() + static_cast<std::ptrdiff_t>(base + firstOf[i]));
+    });
+  }
+
+  /// Calls work(i) once for every i below count, side by side in stretches.
+  template <typename Work>
+  void InStretches(std::size_t count, const Work& work) const {
+    constexpr std::size_t kStretch = 4096;
+    ForEachIndex((count + kStretch - 1) / kStretch, threads_, [&](std::size_t stretch) {
+      const std::size_t end = std::min(count, (stretch + 1) * kStretch);
+      for (std::size_t i = stretch * kStretch; i < end; ++i) work(i);
     });
   }
 
@@ -636,17 +695,13 @@ class GraphBuilder {
 
   /// By procedure, the other procedures it calls, in id order.
   Adjacency Callees() const {
-    Adjacency callees(graph_.procedures.size());
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> edges;
     for (const CallSite& call : graph_.calls) {
       if (call.caller && call.target && call.caller != call.target) {
-        callees[*call.caller].push_back(*call.target);
+        edges.emplace_back(*call.caller, *call.target);
       }
     }
-    for (auto& list : callees) {
-      std::sort(list.begin(), list.end());
-      list.erase(std::unique(list.begin(), list.end()), list.end());
-    }
-    return callees;
+    return Adjacency(graph_.procedures.size(), edges);
   }
 
   /// By procedure, the strongly connected component it belongs to, by
@@ -751,7 +806,11 @@ Graph ResolveGraph(std::vector<FileScan> scans, unsigned threads) {
   std::vector<const FileScan*> given;
   given.reserve(scans.size());
   for (const FileScan& scan : scans) given.push_back(&scan);
-  return GraphBuilder(given, threads, &scans).Build();
+  Graph graph = GraphBuilder(given, threads, &scans).Build();
+  // The scans are let go side by side: one after the other, the 100,000
+  // scans of a tree took 0.1 s.
+  ForEachIndex(scans.size(), threads, [&](std::size_t i) { scans[i] = FileScan(); });
+  return graph;
 }
 
 Graph ResolveGraph(const std::vector<const FileScan*>& scans, unsigned threads) {
