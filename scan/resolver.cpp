@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "scan/freed_memory.h"
 #include "scan/parallel.h"
 #include "scan/rules.h"
 
@@ -459,6 +460,7 @@ class GraphBuilder {
           }
           if (owned_ != nullptr) ReleaseRawCalls((*owned_)[scans_[i].given]);
         });
+    if (owned_ != nullptr) ReturnFreedMemory();
     const auto key = [](const CallSite& c) {
       return std::tie(c.at, c.caller, c.name, c.kind, c.resolution, c.basis, c.target, c.targetAt);
     };
