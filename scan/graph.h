@@ -119,22 +119,24 @@ class CallForm {
 /// Why a call resolved external is: what the calling blocks say of the name.
 enum class ExternalBasis : std::uint8_t { kNotExternal, kDeclaredEntry, kBuiltin, kUndeclared };
 
+/// A call site. Its fields stand in the order that leaves no room between
+/// them: 80 bytes, not 88, for each of the millions of a large code base.
 struct CallSite {
   /// The procedure the call stands in (innermost); none outside every one.
   std::optional<std::uint32_t> caller;
-  /// As it resolves: upper case; A.B for a qualified reference; a literal's text.
-  std::string name;
-  CallKind kind = CallKind::kCall;
-  Resolution resolution = Resolution::kExternal;
-  ExternalBasis basis = ExternalBasis::kNotExternal;
   /// The procedure called, for internal and set calls.
   std::optional<std::uint32_t> target;
   /// Where the target's name is declared: the label, or the ENTRY statement.
   std::optional<Location> targetAt;
   /// The called name's first character (inside the quotes of a literal).
   Location at;
+  CallKind kind = CallKind::kCall;
+  Resolution resolution = Resolution::kExternal;
+  ExternalBasis basis = ExternalBasis::kNotExternal;
   /// For a CALL statement: how it is written.
   CallForm form;
+  /// As it resolves: upper case; A.B for a qualified reference; a literal's text.
+  std::string name;
 };
 
 enum class IncludeKind : std::uint8_t { kInclude, kXInclude, kSqlInclude, kLibrarian };
