@@ -452,6 +452,8 @@ class GraphBuilder {
   /// The scans' calls are resolved side by side, each scan's into its own
   /// stretch of the graph's calls.
   void ResolveCalls() {
+    std::size_t rawCalls = 0;
+    for (const KeptScan& kept : scans_) rawCalls += kept.scan->calls.size();
     AppendInParallel(
         graph_.calls, scans_.size(), [&](std::size_t i) { return ResolvingCalls(scans_[i]); },
         [&](std::size_t i, std::vector<CallSite>::iterator site) {
@@ -460,7 +462,10 @@ class GraphBuilder {
           }
           if (owned_ != nullptr) ReleaseRawCalls((*owned_)[scans_[i].given]);
         });
-    if (owned_ != nullptr) ReturnFreedMemory();
+    // Giving the memory back walks the heaps: over the 100,000 small files
+    // of a tree, whose raw calls take 26 MB, that took 0.025 s and gave 3 MiB.
+    constexpr std::size_t kWorthReturning = std::size_t{64} << 20;
+    if (owned_ != nullptr && rawCalls * sizeof(RawCall) >= kWorthReturning) ReturnFreedMemory();
     const auto key = [](const CallSite& c) {
       return std::tie(c.at, c.caller, c.name, c.kind, c.resolution, c.basis, c.target, c.targetAt);
     };
