@@ -505,11 +505,13 @@ class GraphBuilder {
     });
   }
 
-  /// How many of the scan's raw calls give a call site.
+  /// How many of the scan's raw calls give a call site. Only a function
+  /// candidate may give none, so only those are resolved to be counted.
   std::size_t ResolvingCalls(const KeptScan& kept) const {
     return static_cast<std::size_t>(
-        std::count_if(kept.scan->calls.begin(), kept.scan->calls.end(),
-                      [&](const RawCall& raw) { return Resolve(kept, raw).has_value(); }));
+        std::count_if(kept.scan->calls.begin(), kept.scan->calls.end(), [&](const RawCall& raw) {
+          return raw.kind != CallKind::kFunction || Resolve(kept, raw).has_value();
+        }));
   }
 
   /// How a raw call resolves, as a call site that holds its resolution,
@@ -545,11 +547,13 @@ class GraphBuilder {
         return site;
       case Declared::kEntryVariable:
       case Declared::kVariable:
-        if (candidate) return std::nullopt;
-        site.resolution = Resolution::kDynamic;
-        return site;
+        break;
     }
-    return std::nullopt;
+    // A name declared as data, or as an entry variable: what it calls is
+    // chosen at run time.
+    if (candidate) return std::nullopt;
+    site.resolution = Resolution::kDynamic;
+    return site;
   }
 
   /// The raw call resolved to the external name of the set it calls, else
