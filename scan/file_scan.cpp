@@ -22,7 +22,7 @@ std::optional<Decider> DeciderOf(const FileScan& scan, const RawCall& call) {
   for (std::optional<std::uint32_t> block = call.block; block;
        block = scan.blocks.at(*block).parent) {
     const Declarations& declared = scan.blocks[*block].declared;
-    const auto found = declared.find(call.name);
+    const auto found = declared.find(scan.NameOf(call));
     if (found != declared.end()) return Decider{*block, found};
   }
   return std::nullopt;

@@ -52,19 +52,21 @@ struct Block {
   std::unordered_map<std::string, Declaration> declared;
 };
 
-/// A call site as the text gives it, before its name is resolved.
+/// A call site as the text gives it, before its name is resolved. Its name
+/// stands once in FileScan::callNames, however often the text calls or
+/// uses it: 28 bytes a raw call, where a name of its own took 56.
 struct RawCall {
   /// The innermost block around the call; none outside every block.
   std::optional<std::uint32_t> block;
-  std::string name;
+  Location at;
+  /// The index of its name in FileScan::callNames.
+  std::uint32_t name = 0;
   CallKind kind = CallKind::kCall;
   /// The form alone makes the call dynamic: a qualified or subscripted
   /// reference, or a program name that is not a literal.
   bool dynamicForm = false;
-  /// For a CALL statement: how it is written (in a byte the alignment
-  /// leaves free, so that a raw call takes no more room).
+  /// For a CALL statement: how it is written.
   CallForm form;
-  Location at;
 };
 
 /// What the statement reader found in one file named for the scan, with the
@@ -80,11 +82,14 @@ struct FileScan {
   /// block is read, the candidates in it whose name the block declares as
   /// anything but a procedure or an entry, so that memory grows with the
   /// calls rather than with the text. The list grows in pieces where a
-  /// vector doubles: the 295,415 calls and candidates of a 70 MB file take
-  /// 17 MB in it, against a vector's 29 MB of capacity, and never the old
-  /// and the new room of a vector's growth at once; and a file of a few
-  /// calls takes a few hundred bytes, not a deque's 568 even when empty.
+  /// vector doubles: the 295,415 calls and candidates of a 70 MB file took
+  /// 17 MB in it, at 56 bytes each, against a vector's 29 MB of capacity,
+  /// and never the old and the new room of a vector's growth at once; and a
+  /// file of a few calls takes a few hundred bytes, not a deque's 568 even
+  /// when empty.
   ChunkedList<RawCall> calls;
+  /// The names of the calls, each once, in the order first called.
+  std::vector<std::string> callNames;
   std::vector<Include> includes;
   /// What reading found: comments and strings left open, members not
   /// found, includes that include themselves, a file that is not text.
@@ -92,6 +97,8 @@ struct FileScan {
   /// Why the file could not be read, for its line on standard error: the
   /// system's reason, or "not text" (then files[0] is all there is).
   std::optional<std::string> failure;
+
+  const std::string& NameOf(const RawCall& call) const { return callNames[call.name]; }
 };
 
 /// The declaration that decides what the call's name is: that of the

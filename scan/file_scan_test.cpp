@@ -24,7 +24,9 @@ FileScan NestedScan() {
 }
 
 void AddCall(FileScan& scan, std::uint32_t block, const std::string& name, CallKind kind) {
-  scan.calls.push_back(RawCall{block, name, kind, false, {}, Location{0, 9, 1}});
+  scan.callNames.push_back(name);
+  const auto index = static_cast<std::uint32_t>(scan.callNames.size() - 1);
+  scan.calls.push_back(RawCall{block, Location{0, 9, 1}, index, kind, false, {}});
 }
 
 std::map<std::string, Declared> Names(const Block& block) {

@@ -476,6 +476,7 @@ class GraphBuilder {
   static void ReleaseRawCalls(FileScan& scan) {
     scan.calls.clear();
     scan.calls.shrink_to_fit();
+    scan.callNames = std::vector<std::string>();
   }
 
   /// Appends to list, in the order of the parts, what each part gives: the
@@ -528,7 +529,7 @@ class GraphBuilder {
       return site;
     }
     const Declaration* declaration = InnermostDeclaration(*kept.scan, raw);
-    if (declaration == nullptr) return ResolveInSet(raw, ExternalBasis::kUndeclared);
+    if (declaration == nullptr) return ResolveInSet(kept, raw, ExternalBasis::kUndeclared);
     switch (declaration->what) {
       case Declared::kProcedure:
         if (const auto target = kept.procedureOf.at(declaration->block)) {
@@ -537,9 +538,9 @@ class GraphBuilder {
           site.targetAt = InGraph(kept, declaration->at);
           return site;
         }
-        return ResolveInSet(raw, ExternalBasis::kUndeclared);
+        return ResolveInSet(kept, raw, ExternalBasis::kUndeclared);
       case Declared::kEntry:
-        return ResolveInSet(raw, ExternalBasis::kDeclaredEntry);
+        return ResolveInSet(kept, raw, ExternalBasis::kDeclaredEntry);
       case Declared::kBuiltin:
         if (candidate) return std::nullopt;
         site.resolution = Resolution::kExternal;
@@ -559,9 +560,10 @@ class GraphBuilder {
   /// The raw call resolved to the external name of the set it calls, else
   /// external on the basis given; a function candidate that calls nothing of
   /// the set is no call unless it is a declared entry.
-  std::optional<CallSite> ResolveInSet(const RawCall& raw, ExternalBasis basis) const {
+  std::optional<CallSite> ResolveInSet(const KeptScan& kept, const RawCall& raw,
+                                       ExternalBasis basis) const {
     CallSite site;
-    const auto found = externalNames_.find(raw.name);
+    const auto found = externalNames_.find(kept.scan->NameOf(raw));
     if (found != externalNames_.end()) {
       site.resolution = Resolution::kSet;
       site.target = found->second.procedure;
@@ -579,7 +581,7 @@ class GraphBuilder {
   /// The call site resolved, with the caller, name, kind and place of the raw call.
   static CallSite Placed(const KeptScan& kept, const RawCall& raw, CallSite site) {
     site.caller = NearestProcedure(kept, raw.block);
-    site.name = raw.name;
+    site.name = kept.scan->NameOf(raw);
     site.kind = raw.kind;
     site.at = InGraph(kept, raw.at);
     site.form = raw.form;

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -690,7 +692,7 @@ class StatementReader {
         break;
       }
     }
-    scan_.calls[call].name = std::move(name);
+    scan_.calls[call].name = NameIndex(std::move(name));
     scan_.calls[call].dynamicForm = qualified || groups > 1;
     ReadOptions(k);
   }
@@ -805,8 +807,17 @@ class StatementReader {
       if (what && IsData(*what)) return;
       settled = what.has_value();
     }
-    scan_.calls.push_back({block, std::move(name), kind, dynamicForm, {}, at});
+    scan_.calls.push_back({block, at, NameIndex(std::move(name)), kind, dynamicForm, {}});
     settled_.push_back(settled);
+  }
+
+  /// The index of the name in FileScan::callNames, where it is added the
+  /// first time it is called.
+  std::uint32_t NameIndex(std::string name) {
+    const auto [found, added] =
+        nameIndex_.emplace(std::move(name), static_cast<std::uint32_t>(scan_.callNames.size()));
+    if (added) scan_.callNames.push_back(found->first);
+    return found->second;
   }
 
   // --- Declarations ----------------------------------------------------------
@@ -1046,7 +1057,7 @@ class StatementReader {
     for (std::size_t k = firstCall; k < scan_.calls.size(); ++k) {
       bool settled = settled_[k];
       if (!settled) {
-        const std::string& name = scan_.calls[k].name;
+        const std::string& name = scan_.NameOf(scan_.calls[k]);
         std::optional<Declared> what = DeclaredIn(block, name);
         if (!what && parent) what = DeclaredIn(*parent, name);
         if (what && IsData(*what)) continue;
@@ -1072,6 +1083,8 @@ class StatementReader {
   /// Per call site: whether it is settled; for a candidate function
   /// reference, whether a block around it has declared its name.
   std::vector<bool> settled_;
+  /// By name, its index in FileScan::callNames.
+  std::unordered_map<std::string, std::uint32_t> nameIndex_;
   /// A token read ahead within a preprocessor statement.
   std::optional<PlacedToken> unread_;
   /// The ';' that ended the statement before; none at first.
@@ -1080,11 +1093,33 @@ class StatementReader {
   CallLead lead_ = CallLead::kLineStart;
 };
 
+/// Leaves in FileScan::callNames only the names that the raw calls left
+/// give, in the order of the calls: the names of the candidates dropped as
+/// data go.
+void KeepCalledNames(FileScan& scan) {
+  constexpr std::uint32_t kNotCalled = std::numeric_limits<std::uint32_t>::max();
+  std::vector<std::uint32_t> kept(scan.callNames.size(), kNotCalled);
+  std::vector<std::string> names;
+  for (RawCall& call : scan.calls) {
+    std::uint32_t& index = kept[call.name];
+    if (index == kNotCalled) {
+      index = static_cast<std::uint32_t>(names.size());
+      names.push_back(std::move(scan.callNames[call.name]));
+    }
+    call.name = index;
+  }
+  names.shrink_to_fit();
+  scan.callNames = std::move(names);
+}
+
 }  // namespace
 
 void ReadStatements(TokenFeed& feed, FileScan& scan) {
-  StatementReader reader(feed, scan);
-  reader.ReadAll();
+  {
+    StatementReader reader(feed, scan);
+    reader.ReadAll();
+  }
+  KeepCalledNames(scan);
   // The calls' last piece is kept to its size: a small file's are most of its room.
   scan.calls.shrink_to_fit();
 }

@@ -55,7 +55,7 @@ std::vector<std::string> Calls(const std::string& text) {
   std::vector<std::string> calls;
   for (const RawCall& call : scan.calls) {
     calls.push_back(std::to_string(call.at.line) + ":" + std::to_string(call.at.column) + " " +
-                    call.name + " " + KindName(call.kind) + (call.dynamicForm ? " dynamic" : "") +
+                    scan.NameOf(call) + " " + KindName(call.kind) + (call.dynamicForm ? " dynamic" : "") +
                     " in " + BlockName(scan, call.block));
   }
   return calls;
@@ -178,6 +178,8 @@ TEST(FunctionReferences, AreDroppedWhereTheirBlockDeclaresThemAsData) {
             (std::vector<std::string>{"6:13 W function in INNER", "6:17 E function in INNER",
                                       "6:44 SIB function in INNER", "7:9 LATE function in INNER",
                                       "11:11 W function in OUTER"}));
+  // Each name the calls left give stands once; those of the uses dropped go.
+  EXPECT_EQ(Read(text).callNames, (std::vector<std::string>{"W", "E", "SIB", "LATE"}));
 }
 
 TEST(FunctionReferences, OfAStatementTooLongToHoldAreReadInItsParts) {
@@ -187,9 +189,9 @@ TEST(FunctionReferences, OfAStatementTooLongToHoldAreReadInItsParts) {
   text += ";\nCALL AFTER;";
   const FileScan scan = Read(text);
   ASSERT_EQ(scan.calls.size(), 40001U);
-  EXPECT_EQ(scan.calls[39999].name, "A39999");
+  EXPECT_EQ(scan.NameOf(scan.calls[39999]), "A39999");
   EXPECT_EQ(scan.calls[39999].at.column, text.find("A39999") + 1);
-  EXPECT_EQ(scan.calls[40000].name, "AFTER");
+  EXPECT_EQ(scan.NameOf(scan.calls[40000]), "AFTER");
   EXPECT_EQ(scan.calls[40000].kind, CallKind::kCall);
 }
 
@@ -321,8 +323,8 @@ TEST(Includes, AreAskedForWhereTheyStand) {
                                       "D xinclude 3:11", "SQLCA sql 4:18", "E librarian 5:6",
                                       "F include 6:26", "G include 6:44", "FIELDS include 9:19"}));
   ASSERT_EQ(scan.calls.size(), 2U);
-  EXPECT_EQ(scan.calls[0].name, "ME");
-  EXPECT_EQ(scan.calls[1].name, "ME2");
+  EXPECT_EQ(scan.NameOf(scan.calls[0]), "ME");
+  EXPECT_EQ(scan.NameOf(scan.calls[1]), "ME2");
 }
 
 }  // namespace
