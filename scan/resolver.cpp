@@ -266,9 +266,9 @@ class CycleWays {
 /// reading what the ones before it made.
 class GraphBuilder {
  public:
-  /// With owned, the scans given are those it holds, and the raw calls of
-  /// each are let go once resolved, so that they and the call sites are
-  /// not all held at once.
+  /// With owned, the scans given are those it holds, and the raw calls and
+  /// blocks of each are let go once its calls are resolved, so that they
+  /// and the call sites are not all held at once.
   GraphBuilder(const std::vector<const FileScan*>& scans, unsigned threads,
                std::vector<FileScan>* owned)
       : owned_(owned), threads_(threads) {
@@ -460,7 +460,7 @@ class GraphBuilder {
           for (const RawCall& raw : scans_[i].scan->calls) {
             if (auto resolved = Resolve(scans_[i], raw)) *site++ = Placed(scans_[i], raw, *resolved);
           }
-          if (owned_ != nullptr) ReleaseRawCalls((*owned_)[scans_[i].given]);
+          if (owned_ != nullptr) ReleaseReading((*owned_)[scans_[i].given]);
         });
     // Giving the memory back walks the heaps: over the 100,000 small files
     // of a tree, whose raw calls take 26 MB, that took 0.025 s and gave 3 MiB.
@@ -472,11 +472,13 @@ class GraphBuilder {
     SortUnique(graph_.calls, key);
   }
 
-  /// Nothing reads the raw calls of a scan again once they are resolved.
-  static void ReleaseRawCalls(FileScan& scan) {
+  /// Nothing reads the raw calls and the blocks of a scan again once its
+  /// calls are resolved; its includes and findings are still merged.
+  static void ReleaseReading(FileScan& scan) {
     scan.calls.clear();
     scan.calls.shrink_to_fit();
     scan.callNames = std::vector<std::string>();
+    scan.blocks = std::vector<Block>();
   }
 
   /// Appends to list, in the order of the parts, what each part gives: the
