@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
@@ -1020,6 +1021,30 @@ class StatementReader {
     block.endLine = std::max(sameFile ? end->token.line : LastLine(block.at.file), block.at.line);
     DeclareParameters(block, unit.parameters);
     SettleReferences(*unit.block, unit.firstCall);
+    KeepCalledDeclarations(block, unit.firstCall);
+  }
+
+  /// Leaves in the block just closed only the declarations of names that a
+  /// call within it gives: no later call stands in it, and the others
+  /// decide nothing. Dropped as each block closes, not once the file is
+  /// read, the declarations of a large file are not all held at once: ten
+  /// files of 70 MB read side by side held 2 million of them.
+  void KeepCalledDeclarations(Block& block, std::size_t firstCall) {
+    if (block.declared.empty()) return;
+    ++closings_;
+    calledAt_.resize(scan_.callNames.size(), 0);
+    for (std::size_t k = firstCall; k < scan_.calls.size(); ++k) {
+      calledAt_[scan_.calls[k].name] = closings_;
+    }
+    const auto called = [&](const std::string& name) {
+      const auto found = nameIndex_.find(name);
+      return found != nameIndex_.end() && calledAt_[found->second] == closings_;
+    };
+    const std::size_t before = block.declared.size();
+    for (auto it = block.declared.begin(); it != block.declared.end();) {
+      it = called(it->first) ? std::next(it) : block.declared.erase(it);
+    }
+    if (block.declared.size() != before) block.declared.rehash(0);
   }
 
   /// Parameters are variables of their procedure, declared or not; one
@@ -1085,6 +1110,10 @@ class StatementReader {
   std::vector<bool> settled_;
   /// By name, its index in FileScan::callNames.
   std::unordered_map<std::string, std::uint32_t> nameIndex_;
+  /// Blocks closed so far; by name index, the closing at which a call
+  /// within the closing block last gave the name.
+  std::uint32_t closings_ = 0;
+  std::vector<std::uint32_t> calledAt_;
   /// A token read ahead within a preprocessor statement.
   std::optional<PlacedToken> unread_;
   /// The ';' that ended the statement before; none at first.

@@ -261,6 +261,10 @@ TEST(Declarations, SayWhatEachNameIs) {
       "    H(10) ENTRY, J ENTRY BASED (PT), K ENTRY INIT (F), ((L1, L2) ENTRY, M) EXT,\n"
       "    PA ENTRY, PB FIXED;\n"
       "Q: PROC; END Q;\n"
+      // A closed block keeps the declarations of the names called in it.
+      "CALL A; CALL B; CALL C; CALL D; CALL E; CALL SUBSTR; CALL F; CALL S; CALL G;\n"
+      "CALL S2; CALL S3; CALL H; CALL J; CALL K; CALL L1; CALL L2; CALL M; CALL PA;\n"
+      "CALL PB; CALL PC; CALL Q;\n"
       "END P;\n");
   ASSERT_FALSE(scan.blocks.empty());
   std::map<std::string, Declared> declared;
@@ -288,6 +292,7 @@ TEST(Declarations, OfAnInternalProcedureAndItsEntriesStandInTheBlockAroundIt) {
       "    Q: R: PROC;\n"
       "      QE: ENTRY;\n"
       "    END;\n"
+      "    CALL Q; CALL R; CALL QE;\n"
       "  END;\n"
       "END;\n");
   ASSERT_EQ(scan.blocks.size(), 3U);
@@ -297,6 +302,26 @@ TEST(Declarations, OfAnInternalProcedureAndItsEntriesStandInTheBlockAroundIt) {
   EXPECT_EQ(declared.at("R").at, (Location{0, 3, 8}));
   EXPECT_EQ(declared.at("QE").at, (Location{0, 4, 7}));
   EXPECT_EQ(declared.at("QE").block, 2U);
+}
+
+TEST(Declarations, ThatNoCallOfTheirBlockGivesGoAsTheBlockCloses) {
+  // A is called and E used as a function: they stay. B's use is dropped as
+  // data, and U is never named: they go. INNER's V goes with INNER's END,
+  // though OUTER's code goes on after it.
+  const FileScan scan = Read(
+      "OUTER: PROC;\n"
+      "  DCL (A, B) FIXED, (E, U) ENTRY;\n"
+      "  INNER: PROC; DCL V FIXED; CALL A; END INNER;\n"
+      "  X = B + E(1);\n"
+      "  CALL INNER;\n"
+      "END OUTER;\n");
+  ASSERT_EQ(scan.blocks.size(), 2U);
+  std::map<std::string, Declared> outer;
+  for (const auto& [name, declaration] : scan.blocks[0].declared) outer[name] = declaration.what;
+  EXPECT_EQ(outer, (std::map<std::string, Declared>{{"A", Declared::kVariable},
+                                                    {"E", Declared::kEntry},
+                                                    {"INNER", Declared::kProcedure}}));
+  EXPECT_TRUE(scan.blocks[1].declared.empty());
 }
 
 TEST(Includes, AreAskedForWhereTheyStand) {
