@@ -1,50 +1,50 @@
 #include "scan/file_scan.h"
 
-#include <utility>
+#include <unordered_map>
 
 namespace karvo::scan {
 
 namespace {
 
-using Declarations = std::unordered_map<std::string, Declaration>;
-
-/// The block whose declaration decides the call, and that declaration.
-struct Decider {
-  std::uint32_t block = 0;
-  Declarations::const_iterator declaration;
-};
-
-std::optional<Decider> DeciderOf(const FileScan& scan, const RawCall& call) {
+/// The declaration of the innermost block around the call that declares
+/// its name, or none.
+const Declaration* DeclarationOf(const FileScan& scan, const RawCall& call) {
   if (call.kind == CallKind::kCicsLink || call.kind == CallKind::kCicsXctl ||
       call.kind == CallKind::kSqlCall) {
-    return std::nullopt;
+    return nullptr;
   }
+  const std::string& name = scan.NameOf(call);
   for (std::optional<std::uint32_t> block = call.block; block;
        block = scan.blocks.at(*block).parent) {
-    const Declarations& declared = scan.blocks[*block].declared;
-    const auto found = declared.find(scan.NameOf(call));
-    if (found != declared.end()) return Decider{*block, found};
+    const auto& declared = scan.blocks[*block].declared;
+    const auto found = declared.find(name);
+    if (found != declared.end()) return &found->second;
   }
-  return std::nullopt;
+  return nullptr;
 }
 
 }  // namespace
 
 const Declaration* InnermostDeclaration(const FileScan& scan, const RawCall& call) {
-  const std::optional<Decider> decider = DeciderOf(scan, call);
-  return decider ? &decider->declaration->second : nullptr;
+  return call.decider == RawCall::kUndecided ? nullptr : &scan.deciding.at(call.decider);
 }
 
-void KeepDecidingDeclarations(FileScan& scan) {
-  std::vector<Declarations> deciding(scan.blocks.size());
-  for (const RawCall& call : scan.calls) {
-    if (const std::optional<Decider> decider = DeciderOf(scan, call)) {
-      deciding[decider->block].insert(*decider->declaration);
+void DecideCalls(FileScan& scan) {
+  std::unordered_map<const Declaration*, std::uint32_t> indexOf;
+  scan.deciding.clear();
+  for (RawCall& call : scan.calls) {
+    const Declaration* declaration = DeclarationOf(scan, call);
+    if (declaration == nullptr) {
+      call.decider = RawCall::kUndecided;
+      continue;
     }
+    const auto [found, added] =
+        indexOf.emplace(declaration, static_cast<std::uint32_t>(scan.deciding.size()));
+    if (added) scan.deciding.push_back(*declaration);
+    call.decider = found->second;
   }
-  for (std::size_t b = 0; b < deciding.size(); ++b) {
-    scan.blocks[b].declared = std::move(deciding[b]);
-  }
+  scan.deciding.shrink_to_fit();
+  for (Block& block : scan.blocks) block.declared = {};
 }
 
 }  // namespace karvo::scan

@@ -47,15 +47,18 @@ struct Block {
   /// For a procedure: how its statement is written.
   ProcedureForm form;
   /// The names declared in the block; they hold for the whole block. Once
-  /// a file is read, KeepDecidingDeclarations leaves only those that decide
-  /// a call of its scan.
+  /// a file is read, DecideCalls notes in each raw call the declaration
+  /// that decides it, and these go.
   std::unordered_map<std::string, Declaration> declared;
 };
 
 /// A call site as the text gives it, before its name is resolved. Its name
 /// stands once in FileScan::callNames, however often the text calls or
-/// uses it: 28 bytes a raw call, where a name of its own took 56.
+/// uses it, and so does the declaration that decides it in
+/// FileScan::deciding: 32 bytes a raw call, where a name of its own took 56.
 struct RawCall {
+  static constexpr std::uint32_t kUndecided = 0xFFFFFFFF;
+
   /// The innermost block around the call; none outside every block.
   std::optional<std::uint32_t> block;
   Location at;
@@ -67,6 +70,9 @@ struct RawCall {
   bool dynamicForm = false;
   /// For a CALL statement: how it is written.
   CallForm form;
+  /// Once the file is read, the index of the declaration that decides the
+  /// call in FileScan::deciding, or kUndecided where no block declares it.
+  std::uint32_t decider = kUndecided;
 };
 
 /// What the statement reader found in one file named for the scan, with the
@@ -90,6 +96,9 @@ struct FileScan {
   ChunkedList<RawCall> calls;
   /// The names of the calls, each once, in the order first called.
   std::vector<std::string> callNames;
+  /// The declarations that decide the raw calls, each once: all that
+  /// resolution reads of the blocks' declarations.
+  std::vector<Declaration> deciding;
   std::vector<Include> includes;
   /// What reading found: comments and strings left open, members not
   /// found, includes that include themselves, a file that is not text.
@@ -101,16 +110,16 @@ struct FileScan {
   const std::string& NameOf(const RawCall& call) const { return callNames[call.name]; }
 };
 
-/// The declaration that decides what the call's name is: that of the
-/// innermost block around the call that declares the name; none where no
-/// block does, and none for a program name of CICS or SQL, which names a
-/// program, never a name of the PL/I text.
+/// The declaration that decides what the call's name is, once DecideCalls
+/// has noted it: that of the innermost block around the call that declares
+/// the name; none where no block does.
 const Declaration* InnermostDeclaration(const FileScan& scan, const RawCall& call);
 
-/// Leaves in each block of the scan only the declarations that decide a call
-/// of it, which are all that resolution reads: of the 211,629 declarations
-/// of a 70 MB file (18 MB), most name data whose uses the reader has
-/// dropped already.
-void KeepDecidingDeclarations(FileScan& scan);
+/// Notes in each raw call the declaration that decides it: that of the
+/// innermost block around the call that declares the name; none where no
+/// block does, and none for a program name of CICS or SQL, which names a
+/// program, never a name of the PL/I text. The blocks' declarations then
+/// go: resolution reads the calls' notes, and looks no name up again.
+void DecideCalls(FileScan& scan);
 
 }  // namespace karvo::scan

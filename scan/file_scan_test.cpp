@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -29,36 +28,31 @@ void AddCall(FileScan& scan, std::uint32_t block, const std::string& name, CallK
   scan.calls.push_back(RawCall{block, Location{0, 9, 1}, index, kind, false, {}});
 }
 
-std::map<std::string, Declared> Names(const Block& block) {
-  std::map<std::string, Declared> names;
-  for (const auto& [name, declaration] : block.declared) names[name] = declaration.what;
-  return names;
-}
-
-TEST(InnermostDeclaration, IsThatOfTheNearestBlockThatDeclaresTheName) {
-  FileScan scan = NestedScan();
-  AddCall(scan, 1, "E", CallKind::kCall);
-  AddCall(scan, 1, "Q", CallKind::kCall);
-  AddCall(scan, 1, "W", CallKind::kCall);
-  AddCall(scan, 1, "Q", CallKind::kCicsLink);
-  EXPECT_EQ(InnermostDeclaration(scan, scan.calls[0]), &scan.blocks[1].declared.at("E"));
-  EXPECT_EQ(InnermostDeclaration(scan, scan.calls[1]), &scan.blocks[0].declared.at("Q"));
-  EXPECT_EQ(InnermostDeclaration(scan, scan.calls[2]), nullptr);
-  EXPECT_EQ(InnermostDeclaration(scan, scan.calls[3]), nullptr);
-}
-
-TEST(KeepDecidingDeclarations, LeavesThoseThatDecideACall) {
+TEST(DecideCalls, NotesTheDeclarationOfTheNearestBlockThatDeclaresTheName) {
   // The inner E hides the outer one, so that the outer E decides no call;
-  // V is called nowhere.
+  // V is called nowhere; W is declared nowhere; a CICS program name is no
+  // name of the text. Both calls of Q are decided by one declaration.
   FileScan scan = NestedScan();
   AddCall(scan, 1, "E", CallKind::kCall);
   AddCall(scan, 1, "Q", CallKind::kFunction);
   AddCall(scan, 0, "Q", CallKind::kCall);
-  KeepDecidingDeclarations(scan);
-  EXPECT_EQ(Names(scan.blocks[0]), (std::map<std::string, Declared>{{"Q", Declared::kProcedure}}));
-  EXPECT_EQ(Names(scan.blocks[1]), (std::map<std::string, Declared>{{"E", Declared::kVariable}}));
-  EXPECT_EQ(scan.blocks[0].declared.at("Q").block, 1U);
-  EXPECT_EQ(scan.blocks[0].declared.at("Q").at, (Location{0, 5, 3}));
+  AddCall(scan, 1, "W", CallKind::kCall);
+  AddCall(scan, 1, "Q", CallKind::kCicsLink);
+  DecideCalls(scan);
+  ASSERT_EQ(scan.deciding.size(), 2U);
+  const Declaration* e = InnermostDeclaration(scan, scan.calls[0]);
+  const Declaration* q = InnermostDeclaration(scan, scan.calls[1]);
+  ASSERT_NE(e, nullptr);
+  ASSERT_NE(q, nullptr);
+  EXPECT_EQ(e->what, Declared::kVariable);
+  EXPECT_EQ(q->what, Declared::kProcedure);
+  EXPECT_EQ(q->block, 1U);
+  EXPECT_EQ(q->at, (Location{0, 5, 3}));
+  EXPECT_EQ(InnermostDeclaration(scan, scan.calls[2]), q);
+  EXPECT_EQ(InnermostDeclaration(scan, scan.calls[3]), nullptr);
+  EXPECT_EQ(InnermostDeclaration(scan, scan.calls[4]), nullptr);
+  EXPECT_TRUE(scan.blocks[0].declared.empty());
+  EXPECT_TRUE(scan.blocks[1].declared.empty());
 }
 
 }  // namespace

@@ -85,7 +85,12 @@ class ScanOf {
     return *this;
   }
 
-  FileScan Done() const { return scan_; }
+  /// The scan, each call's declaration noted as a file's reading ends.
+  FileScan Done() const {
+    FileScan scan = scan_;
+    DecideCalls(scan);
+    return scan;
+  }
 
  private:
   std::uint32_t Open(BlockKind kind, std::uint32_t line, std::optional<std::uint32_t> in,
