@@ -16,6 +16,7 @@
 #include "scan/calls_writer.h"
 #include "scan/diff_writer.h"
 #include "scan/explain.h"
+#include "scan/freed_memory.h"
 #include "scan/graph_diff.h"
 #include "scan/graph_query.h"
 #include "scan/json_writer.h"
@@ -230,11 +231,19 @@ ScanExitStatus Scan(const ScanOptions& options, std::ostream& output, std::ostre
   Graph graph = ScanAndResolve(walk.files, options, errors, failed);
   DropDisabled(options.disabledRules, graph.findings);
   if (options.questions.Asked()) return Answer(options, graph, failed, output, errors);
+  const bool findingsFail = options.failOn && FindingAtLevel(graph.findings, *options.failOn);
+  // The page and the digraph show no findings: they go, and their memory
+  // back to the system, before the model, which holds every call site
+  // again, is made beside the graph (the page of ten files of 70 MB: a peak
+  // of 955 MiB with them, 800 MiB without).
+  if (options.format == OutputFormat::kHtml || options.format == OutputFormat::kDot) {
+    graph.findings = std::vector<Finding>();
+    ReturnFreedMemory();
+  }
   const std::optional<Rendering> rendering = RenderingOf(graph, options, errors);
   if (!rendering || !WriteOutput(options, *rendering, output, errors)) failed = true;
   if (failed) return kScanFailure;
-  if (options.failOn && FindingAtLevel(graph.findings, *options.failOn)) return kScanFindings;
-  return kScanSuccess;
+  return findingsFail ? kScanFindings : kScanSuccess;
 }
 
 ScanExitStatus Diff(const ScanOptions& options, std::ostream& output, std::ostream& errors) {

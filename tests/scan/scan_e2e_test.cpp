@@ -75,6 +75,11 @@ TEST_F(ScanOfFixtures, QuickfixAndWarningsOfTheExamples) {
       Scan({"--format=warnings", "--fail-on=note", "--disable=external-call", "examples"});
   EXPECT_EQ(disabled.output, "");
   EXPECT_EQ(disabled.exitStatus, 0);
+  // The page and the digraph show no findings, and --fail-on still reads them.
+  for (const char* format : {"--format=html", "--format=dot"}) {
+    EXPECT_EQ(Scan({format, "--fail-on=note", "examples"}).exitStatus, 1) << format;
+    EXPECT_EQ(Scan({format, "--fail-on=warning", "examples"}).exitStatus, 0) << format;
+  }
 }
 
 // The fixture: a free-format source in lower case with nested procedures,
