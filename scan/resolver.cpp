@@ -458,7 +458,8 @@ class GraphBuilder {
         graph_.calls, scans_.size(), [&](std::size_t i) { return ResolvingCalls(scans_[i]); },
         [&](std::size_t i, std::vector<CallSite>::iterator site) {
           for (const RawCall& raw : scans_[i].scan->calls) {
-            if (auto resolved = Resolve(scans_[i], raw)) *site++ = Placed(scans_[i], raw, *resolved);
+            if (auto resolved = Resolve(scans_[i], raw))
+              *site++ = Placed(scans_[i], raw, *resolved);
           }
           if (owned_ != nullptr) ReleaseReading((*owned_)[scans_[i].given]);
         });

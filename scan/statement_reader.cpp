@@ -1088,7 +1088,7 @@ class StatementReader {
         if (what && IsData(*what)) continue;
         settled = what.has_value();
       }
-      if (kept != k) scan_.calls[kept] = std::move(scan_.calls[k]);
+      if (kept != k) scan_.calls[kept] = scan_.calls[k];
       settled_[kept] = settled;
       ++kept;
     }

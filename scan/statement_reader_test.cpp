@@ -55,8 +55,8 @@ std::vector<std::string> Calls(const std::string& text) {
   std::vector<std::string> calls;
   for (const RawCall& call : scan.calls) {
     calls.push_back(std::to_string(call.at.line) + ":" + std::to_string(call.at.column) + " " +
-                    scan.NameOf(call) + " " + KindName(call.kind) + (call.dynamicForm ? " dynamic" : "") +
-                    " in " + BlockName(scan, call.block));
+                    scan.NameOf(call) + " " + KindName(call.kind) +
+                    (call.dynamicForm ? " dynamic" : "") + " in " + BlockName(scan, call.block));
   }
   return calls;
 }

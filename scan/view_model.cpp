@@ -73,7 +73,8 @@ void AddCells(const Graph& graph, const std::vector<std::uint32_t>& columnOfCall
     ++cell.count;
   }
   for (auto& cellsOfFile : cells) {
-    for (auto& [column, cell] : cellsOfFile) cell.sites.reserve(static_cast<std::size_t>(cell.count));
+    for (auto& [column, cell] : cellsOfFile)
+      cell.sites.reserve(static_cast<std::size_t>(cell.count));
   }
   for (std::size_t c = 0; c < graph.calls.size(); ++c) {
     const CallSite& call = graph.calls[c];
@@ -129,7 +130,8 @@ void AddEdges(const Graph& graph, const std::vector<std::uint32_t>& columnOfCall
     while (end < keyed.size() && keyed[end].SameEdge(keyed[first])) ++end;
     const std::uint32_t c = keyed[first].call;
     const CallSite& call = graph.calls[c];
-    model.edges.push_back(view::Edge{call.caller, static_cast<std::uint32_t>(keyed[first].caller >> 32),
+    model.edges.push_back(view::Edge{call.caller,
+                                     static_cast<std::uint32_t>(keyed[first].caller >> 32),
                                      call.target, columnOfCall[c], static_cast<int>(end - first)});
     first = end;
   }
