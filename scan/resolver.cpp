@@ -299,9 +299,8 @@ class GraphBuilder {
   /// One list of files in byte order of their paths, each path once, its
   /// first record kept. The files named for the scan come in that order
   /// already: only the members read in place are sorted, then merged with
-  /// them, and each record learns its file's index from the merge, where a
-  /// search for each took, with the sorting of all, 0.09 s for the 100,000
-  /// files of a tree.
+  /// them, and each record learns its file's index from the merge rather
+  /// than from a search.
   void MergeFiles() {
     struct Record {
       const FileRecord* file = nullptr;
@@ -458,8 +457,9 @@ class GraphBuilder {
         graph_.calls, scans_.size(), [&](std::size_t i) { return ResolvingCalls(scans_[i]); },
         [&](std::size_t i, std::vector<CallSite>::iterator site) {
           for (const RawCall& raw : scans_[i].scan->calls) {
-            if (auto resolved = Resolve(scans_[i], raw))
+            if (auto resolved = Resolve(scans_[i], raw)) {
               *site++ = Placed(scans_[i], raw, *resolved);
+            }
           }
           if (owned_ != nullptr) ReleaseReading((*owned_)[scans_[i].given]);
         });

@@ -73,8 +73,9 @@ void AddCells(const Graph& graph, const std::vector<std::uint32_t>& columnOfCall
     ++cell.count;
   }
   for (auto& cellsOfFile : cells) {
-    for (auto& [column, cell] : cellsOfFile)
+    for (auto& [column, cell] : cellsOfFile) {
       cell.sites.reserve(static_cast<std::size_t>(cell.count));
+    }
   }
   for (std::size_t c = 0; c < graph.calls.size(); ++c) {
     const CallSite& call = graph.calls[c];
