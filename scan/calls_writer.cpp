@@ -9,7 +9,7 @@ namespace karvo::scan {
 void WriteCalls(const Graph& graph, std::ostream& out) {
   // Each line is made in one string and written at once: through the
   // stream piece by piece, the 2.29 million lines of ten files of 70 MB
-  // took 0.35 s to write.
+  // took 0.31 s to write, against 0.22 s so.
   std::string line;
   for (const CallSite& call : graph.calls) {
     line.clear();
