@@ -270,8 +270,8 @@ class GraphBuilder {
   /// blocks of each are let go once its calls are resolved, so that they
   /// and the call sites are not all held at once.
   GraphBuilder(const std::vector<const FileScan*>& scans, unsigned threads,
-               std::vector<FileScan>* owned)
-      : owned_(owned), threads_(threads) {
+               std::vector<FileScan>* owned, GraphFindings findings)
+      : owned_(owned), threads_(threads), findings_(findings) {
     const std::vector<bool> kept = ScansToKeep(scans);
     for (std::size_t i = 0; i < scans.size(); ++i) {
       if (kept[i]) scans_.push_back(KeptScan{scans[i], i, {}, {}});
@@ -283,7 +283,14 @@ class GraphBuilder {
     MakeProcedures();
     CollectExternalNames();
     ResolveCalls();
-    MergeIncludesAndFindings();
+    MergeIncludes();
+    if (findings_ == GraphFindings::kMade) AddFindings();
+    return std::move(graph_);
+  }
+
+ private:
+  void AddFindings() {
+    MergeReadingFindings();
     std::vector<Finding> procedureFindings;
     AddUnusedProcedureFindings(procedureFindings);
     AddCycleFindings(procedureFindings);
@@ -292,10 +299,8 @@ class GraphBuilder {
     std::move(procedureFindings.begin(), procedureFindings.end(),
               std::back_inserter(graph_.findings));
     SortFindings();
-    return std::move(graph_);
   }
 
- private:
   /// One list of files in byte order of their paths, each path once, its
   /// first record kept. The files named for the scan come in that order
   /// already: only the members read in place are sorted, then merged with
@@ -591,20 +596,25 @@ class GraphBuilder {
     return site;
   }
 
-  void MergeIncludesAndFindings() {
+  void MergeIncludes() {
     for (const KeptScan& kept : scans_) {
       for (const Include& include : kept.scan->includes) {
         graph_.includes.push_back(include);
         graph_.includes.back().at = InGraph(kept, include.at);
         if (include.file) graph_.includes.back().file = kept.fileIndex.at(*include.file);
       }
+    }
+    const auto key = [](const Include& i) { return std::tie(i.at, i.member, i.kind, i.file); };
+    SortUnique(graph_.includes, key);
+  }
+
+  void MergeReadingFindings() {
+    for (const KeptScan& kept : scans_) {
       for (const Finding& finding : kept.scan->findings) {
         graph_.findings.push_back(finding);
         graph_.findings.back().at = InGraph(kept, finding.at);
       }
     }
-    const auto key = [](const Include& i) { return std::tie(i.at, i.member, i.kind, i.file); };
-    SortUnique(graph_.includes, key);
   }
 
   /// Room for the findings of the graph, one per external or dynamic call
@@ -810,6 +820,7 @@ class GraphBuilder {
   std::vector<FileScan>* owned_;
   std::vector<KeptScan> scans_;
   unsigned threads_;
+  GraphFindings findings_;
   /// Where the findings of the calls stand among the graph's findings.
   std::pair<std::size_t, std::size_t> callFindings_;
   std::unordered_map<std::string, ExternalName> externalNames_;
@@ -818,11 +829,11 @@ class GraphBuilder {
 
 }  // namespace
 
-Graph ResolveGraph(std::vector<FileScan> scans, unsigned threads) {
+Graph ResolveGraph(std::vector<FileScan> scans, unsigned threads, GraphFindings findings) {
   std::vector<const FileScan*> given;
   given.reserve(scans.size());
   for (const FileScan& scan : scans) given.push_back(&scan);
-  Graph graph = GraphBuilder(given, threads, &scans).Build();
+  Graph graph = GraphBuilder(given, threads, &scans, findings).Build();
   // The scans are let go side by side: one after the other, the 100,000
   // scans of a tree took 0.1 s.
   ForEachIndex(scans.size(), threads, [&](std::size_t i) { scans[i] = FileScan(); });
@@ -830,7 +841,7 @@ Graph ResolveGraph(std::vector<FileScan> scans, unsigned threads) {
 }
 
 Graph ResolveGraph(const std::vector<const FileScan*>& scans, unsigned threads) {
-  return GraphBuilder(scans, threads, nullptr).Build();
+  return GraphBuilder(scans, threads, nullptr, GraphFindings::kMade).Build();
 }
 
 }  // namespace karvo::scan

@@ -7,6 +7,11 @@
 
 namespace karvo::scan {
 
+/// Whether the graph gets its findings: an output that shows none, read
+/// with no --fail-on, is spared making them (a finding for every second call
+/// site of a large code base).
+enum class GraphFindings : bool { kMade, kLeftOut };
+
 /// The call graph of the files read, given in byte order of their paths:
 /// files and members in one list (a file read in place as a member of
 /// another is not also a file of its own), procedures, every call site with
@@ -14,8 +19,9 @@ namespace karvo::scan {
 /// reading and those of the graph (external and dynamic calls, procedures
 /// no code calls, cycles of calls, external names declared twice), each
 /// list in file, line and column order. The calls of the scans are resolved
-/// on up to threads threads.
-Graph ResolveGraph(std::vector<FileScan> scans, unsigned threads = 1);
+/// on up to threads threads. With kLeftOut the graph has no finding.
+Graph ResolveGraph(std::vector<FileScan> scans, unsigned threads = 1,
+                   GraphFindings findings = GraphFindings::kMade);
 
 /// The same, leaving the scans as they are, for a reader that keeps them
 /// to resolve again after some of them change.

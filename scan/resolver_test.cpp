@@ -532,6 +532,24 @@ TEST(ResolveGraph, WritesEachFindingOfTheGraphInPlainWordsNamingItsSubject) {
   EXPECT_EQ(findings, expected);
 }
 
+TEST(ResolveGraph, LeftOutFindingsLeaveTheRestOfTheGraphAsItIs) {
+  const auto scans = [] {
+    ScanOf a("a.pli");
+    const auto p = a.Proc("P", 1);
+    const auto q = a.Proc("Q", 2, p);
+    a.Proc("UNUSED", 3, p);
+    a.Call(q, "P", 4).Call(p, "Q", 5).Call(p, "LIB", 6);
+    a.AddFinding(Finding{"member-not-found", Level::kNote, Location{0, 7, 10}, "m", "M"});
+    return std::vector{a.Done()};
+  };
+  const Graph made = ResolveGraph(scans());
+  const Graph leftOut = ResolveGraph(scans(), 1, GraphFindings::kLeftOut);
+  EXPECT_EQ(FindingLines(made).size(), 5U);  // read, unused, two on the cycle, external
+  EXPECT_TRUE(leftOut.findings.empty());
+  EXPECT_EQ(CallLines(leftOut), CallLines(made));
+  EXPECT_EQ(ProcedureLines(leftOut), ProcedureLines(made));
+}
+
 TEST(ResolveGraph, MergesFilesInByteOrderWithEachMemberOnce) {
   // Scans come in byte order of their paths, but a member sorts among them,
   // and a member that is also named for the scan is not a file of its own.

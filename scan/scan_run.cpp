@@ -207,6 +207,15 @@ bool TellWalkFailures(const WalkResult& walk, std::ostream& errors) {
   return !walk.failures.empty();
 }
 
+// Whether the run reads the graph's findings: to write them, or for
+// --fail-on. The calls, the page and the digraph show none.
+GraphFindings FindingsRead(const ScanOptions& options) {
+  const OutputFormat format = options.format;
+  const bool shown = format != OutputFormat::kCalls && format != OutputFormat::kHtml &&
+                     format != OutputFormat::kDot;
+  return shown || options.failOn ? GraphFindings::kMade : GraphFindings::kLeftOut;
+}
+
 // The graph of the files; each file that could not be read is told, and
 // sets failed.
 Graph ScanAndResolve(const std::vector<std::string>& files, const ScanOptions& options,
@@ -218,7 +227,7 @@ Graph ScanAndResolve(const std::vector<std::string>& files, const ScanOptions& o
     TellFailure(errors, files[file], *scans[file].failure);
     failed = true;
   }
-  return ResolveGraph(std::move(scans), threads);
+  return ResolveGraph(std::move(scans), threads, FindingsRead(options));
 }
 
 ScanExitStatus Scan(const ScanOptions& options, std::ostream& output, std::ostream& errors) {
@@ -232,10 +241,10 @@ ScanExitStatus Scan(const ScanOptions& options, std::ostream& output, std::ostre
   DropDisabled(options.disabledRules, graph.findings);
   if (options.questions.Asked()) return Answer(options, graph, failed, output, errors);
   const bool findingsFail = options.failOn && FindingAtLevel(graph.findings, *options.failOn);
-  // The page and the digraph show no findings: they go, and their memory
-  // back to the system, before the model, which holds every call site
-  // again, is made beside the graph (the page of ten files of 70 MB: a peak
-  // of 955 MiB with them, 800 MiB without).
+  // The page and the digraph show no findings: made for --fail-on, they go,
+  // and their memory back to the system, before the model, which holds
+  // every call site again, is made beside the graph (the page of ten files
+  // of 70 MB: a peak of 955 MiB with them, 800 MiB without).
   if (options.format == OutputFormat::kHtml || options.format == OutputFormat::kDot) {
     graph.findings = std::vector<Finding>();
     ReturnFreedMemory();

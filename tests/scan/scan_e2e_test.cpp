@@ -75,8 +75,9 @@ TEST_F(ScanOfFixtures, QuickfixAndWarningsOfTheExamples) {
       Scan({"--format=warnings", "--fail-on=note", "--disable=external-call", "examples"});
   EXPECT_EQ(disabled.output, "");
   EXPECT_EQ(disabled.exitStatus, 0);
-  // The page and the digraph show no findings, and --fail-on still reads them.
-  for (const char* format : {"--format=html", "--format=dot"}) {
+  // The calls, the page and the digraph show no findings, and --fail-on
+  // still reads them.
+  for (const char* format : {"--format=calls", "--format=html", "--format=dot"}) {
     EXPECT_EQ(Scan({format, "--fail-on=note", "examples"}).exitStatus, 1) << format;
     EXPECT_EQ(Scan({format, "--fail-on=warning", "examples"}).exitStatus, 0) << format;
   }
