@@ -2,17 +2,17 @@
 
 #include <string>
 
+#include "scan/parallel.h"
 #include "scan/place_text.h"
 
 namespace karvo::scan {
 
-void WriteCalls(const Graph& graph, std::ostream& out) {
-  // Each line is made in one string and written at once: through the
-  // stream piece by piece, the 2.29 million lines of ten files of 70 MB
-  // took 0.31 s to write, against 0.22 s so.
-  std::string line;
-  for (const CallSite& call : graph.calls) {
-    line.clear();
+void WriteCalls(const Graph& graph, std::ostream& out, unsigned threads) {
+  // The lines are made in strings side by side and written in pieces: through
+  // the stream piece by piece, the 2.29 million lines of ten files of 70 MB
+  // took 0.31 s to write; made a line at a time on one thread, 0.22 s.
+  const auto make = [&graph](std::size_t i, std::string& line) {
+    const CallSite& call = graph.calls[i];
     AppendPlace(graph, call.at, line);
     line += ": ";
     line += call.caller ? graph.procedures[*call.caller].name : "-";
@@ -29,8 +29,8 @@ void WriteCalls(const Graph& graph, std::ostream& out) {
       AppendNumber(call.targetAt->line, line);
     }
     line += ")\n";
-    out.write(line.data(), static_cast<std::streamsize>(line.size()));
-  }
+  };
+  WriteInOrder(graph.calls.size(), threads, make, out);
 }
 
 }  // namespace karvo::scan

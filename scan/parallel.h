@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <functional>
+#include <ostream>
+#include <string>
 
 namespace karvo::scan {
 
@@ -11,5 +13,13 @@ namespace karvo::scan {
 /// or of memory) leaves its share to those that run.
 void ForEachIndex(std::size_t count, unsigned threads,
                   const std::function<void(std::size_t)>& work);
+
+/// Writes to out the text of count items, in their order, each item's text
+/// appended by make(i, text): the texts are made side by side on up to
+/// threads threads, a stretch of items each, and written a round of
+/// stretches at a time, so that the text held at once stays a few MB
+/// whatever the count.
+void WriteInOrder(std::size_t count, unsigned threads,
+                  const std::function<void(std::size_t, std::string&)>& make, std::ostream& out);
 
 }  // namespace karvo::scan

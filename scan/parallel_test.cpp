@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace karvo::scan {
@@ -18,6 +20,21 @@ TEST(ForEachIndex, CallsTheWorkOnceForEveryIndexWhateverTheThreads) {
         EXPECT_EQ(calls[i].load(), 1)
             << "index " << i << " of " << count << ", " << threads << " threads";
       }
+    }
+  }
+}
+
+TEST(WriteInOrder, WritesEveryItemOnceInItsOrderWhateverTheThreads) {
+  // Past one round of stretches on every number of threads, ending inside one.
+  for (const std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{70001}}) {
+    std::string expected;
+    for (std::size_t i = 0; i < count; ++i) expected += std::to_string(i) + '\n';
+    for (const unsigned threads : {1U, 3U, 16U}) {
+      std::ostringstream out;
+      WriteInOrder(
+          count, threads,
+          [](std::size_t i, std::string& text) { text += std::to_string(i) + '\n'; }, out);
+      EXPECT_EQ(out.str(), expected) << count << " items, " << threads << " threads";
     }
   }
 }

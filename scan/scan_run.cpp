@@ -76,10 +76,10 @@ bool FindingAtLevel(const std::vector<Finding>& findings, Level failOn) {
                      [&](const Finding& finding) { return finding.level <= failOn; });
 }
 
-void Render(const Graph& graph, OutputFormat format, std::ostream& out) {
+void Render(const Graph& graph, OutputFormat format, unsigned threads, std::ostream& out) {
   switch (format) {
     case OutputFormat::kCalls:
-      WriteCalls(graph, out);
+      WriteCalls(graph, out, threads);
       break;
     case OutputFormat::kJson:
       WriteJson(graph, out);
@@ -166,7 +166,9 @@ std::optional<Rendering> RenderingOf(const Graph& graph, const ScanOptions& opti
                                      std::ostream& errors) {
   const OutputFormat format = options.format;
   if (format != OutputFormat::kHtml && format != OutputFormat::kDot) {
-    return Rendering([&graph, format](std::ostream& out) { Render(graph, format, out); });
+    const unsigned threads = ThreadCount(options.threads, graph.calls.size());
+    return Rendering(
+        [&graph, format, threads](std::ostream& out) { Render(graph, format, threads, out); });
   }
   const bool page = format == OutputFormat::kHtml;
   ViewOutput view = PrepareView(graph, options.paths, page, options.maxNodes);
