@@ -24,18 +24,21 @@ namespace {
 
 /// A file scan that the graph takes in, with where its files and its
 /// procedure blocks stand in the graph.
+/// An external name of the scanned set: the procedure it names and where.
+struct ExternalName {
+  std::uint32_t procedure = 0;
+  Location at;
+};
+
 struct KeptScan {
   const FileScan* scan = nullptr;
   /// Its place among the scans given.
   std::size_t given = 0;
   std::vector<std::uint32_t> fileIndex;                   ///< by the scan's own file index
   std::vector<std::optional<std::uint32_t>> procedureOf;  ///< by block: its procedure id
-};
-
-/// An external name of the scanned set: the procedure it names and where.
-struct ExternalName {
-  std::uint32_t procedure = 0;
-  Location at;
+  /// By call name of the scan: the external name of the set it names, or
+  /// null, looked up once for all the calls of that name.
+  std::vector<const ExternalName*> inSet;
 };
 
 /// Which scans make files of their own: a scan is left out when a scan that
@@ -274,7 +277,7 @@ class GraphBuilder {
       : owned_(owned), threads_(threads), findings_(findings) {
     const std::vector<bool> kept = ScansToKeep(scans);
     for (std::size_t i = 0; i < scans.size(); ++i) {
-      if (kept[i]) scans_.push_back(KeptScan{scans[i], i, {}, {}});
+      if (kept[i]) scans_.push_back(KeptScan{scans[i], i, {}, {}, {}});
     }
   }
 
@@ -444,7 +447,9 @@ class GraphBuilder {
     std::sort(declarations.begin(), declarations.end());
     for (auto& [at, name, id] : declarations) {
       const auto [first, inserted] = externalNames_.emplace(name, ExternalName{id, at});
-      if (inserted || first->second.procedure == id) continue;
+      if (inserted || first->second.procedure == id || findings_ == GraphFindings::kLeftOut) {
+        continue;
+      }
       graph_.findings.push_back(MakeFinding(RuleId::kDuplicateExternal, at,
                                             "external name " + name +
                                                 " is declared again; calls reach the one at " +
@@ -459,13 +464,18 @@ class GraphBuilder {
     std::size_t rawCalls = 0;
     for (const KeptScan& kept : scans_) rawCalls += kept.scan->calls.size();
     AppendInParallel(
-        graph_.calls, scans_.size(), [&](std::size_t i) { return ResolvingCalls(scans_[i]); },
+        graph_.calls, scans_.size(),
+        [&](std::size_t i) {
+          LookUpInSet(scans_[i]);
+          return ResolvingCalls(scans_[i]);
+        },
         [&](std::size_t i, std::vector<CallSite>::iterator site) {
           for (const RawCall& raw : scans_[i].scan->calls) {
             if (auto resolved = Resolve(scans_[i], raw)) {
               *site++ = Placed(scans_[i], raw, *resolved);
             }
           }
+          scans_[i].inSet = {};
           if (owned_ != nullptr) ReleaseReading((*owned_)[scans_[i].given]);
         });
     // Giving the memory back walks the heaps: over the 100,000 small files
@@ -476,6 +486,18 @@ class GraphBuilder {
       return std::tie(c.at, c.caller, c.name, c.kind, c.resolution, c.basis, c.target, c.targetAt);
     };
     SortUnique(graph_.calls, key);
+  }
+
+  /// Each call name of the scan looked up among the external names once: a
+  /// name is called again and again (the 2.29 million call sites of ten
+  /// files of 70 MB, by a few thousand names).
+  void LookUpInSet(KeptScan& kept) const {
+    const std::vector<std::string>& names = kept.scan->callNames;
+    kept.inSet.resize(names.size());
+    for (std::size_t n = 0; n < names.size(); ++n) {
+      const auto found = externalNames_.find(names[n]);
+      kept.inSet[n] = found != externalNames_.end() ? &found->second : nullptr;
+    }
   }
 
   /// Nothing reads the raw calls and the blocks of a scan again once its
@@ -571,11 +593,10 @@ class GraphBuilder {
   std::optional<CallSite> ResolveInSet(const KeptScan& kept, const RawCall& raw,
                                        ExternalBasis basis) const {
     CallSite site;
-    const auto found = externalNames_.find(kept.scan->NameOf(raw));
-    if (found != externalNames_.end()) {
+    if (const ExternalName* external = kept.inSet[raw.name]) {
       site.resolution = Resolution::kSet;
-      site.target = found->second.procedure;
-      site.targetAt = found->second.at;
+      site.target = external->procedure;
+      site.targetAt = external->at;
       return site;
     }
     if (raw.kind == CallKind::kFunction && basis != ExternalBasis::kDeclaredEntry) {

@@ -540,11 +540,15 @@ TEST(ResolveGraph, LeftOutFindingsLeaveTheRestOfTheGraphAsItIs) {
     a.Proc("UNUSED", 3, p);
     a.Call(q, "P", 4).Call(p, "Q", 5).Call(p, "LIB", 6);
     a.AddFinding(Finding{"member-not-found", Level::kNote, Location{0, 7, 10}, "m", "M"});
-    return std::vector{a.Done()};
+    ScanOf b("b.pli");
+    b.Proc("P", 1);
+    return std::vector{a.Done(), b.Done()};
   };
   const Graph made = ResolveGraph(scans());
   const Graph leftOut = ResolveGraph(scans(), 1, GraphFindings::kLeftOut);
-  EXPECT_EQ(FindingLines(made).size(), 5U);  // read, unused, two on the cycle, external
+  // Read, two unused (UNUSED, and b's P, which no call reaches), two on the
+  // cycle, the external call, and P declared twice.
+  EXPECT_EQ(FindingLines(made).size(), 7U);
   EXPECT_TRUE(leftOut.findings.empty());
   EXPECT_EQ(CallLines(leftOut), CallLines(made));
   EXPECT_EQ(ProcedureLines(leftOut), ProcedureLines(made));
