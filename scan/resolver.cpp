@@ -22,14 +22,14 @@ namespace karvo::scan {
 
 namespace {
 
-/// A file scan that the graph takes in, with where its files and its
-/// procedure blocks stand in the graph.
 /// An external name of the scanned set: the procedure it names and where.
 struct ExternalName {
   std::uint32_t procedure = 0;
   Location at;
 };
 
+/// A file scan that the graph takes in, with where its files and its
+/// procedure blocks stand in the graph.
 struct KeptScan {
   const FileScan* scan = nullptr;
   /// Its place among the scans given.
