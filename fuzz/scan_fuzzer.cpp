@@ -5,8 +5,9 @@
 // site lies in its file, where its name stands (case-blind); every
 // procedure ends at or after its line, and inside its parent where both
 // stand in a file named for the scan; every target
-// is a procedure one of whose names is the called name; and a scan on one
-// thread and one on three give the same graph.
+// is a procedure one of whose names is the called name; a scan on one
+// thread and one on three give the same graph; and a graph whose findings
+// are left out is the same but for them.
 
 #include <unistd.h>
 
@@ -196,5 +197,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Graph graph = ResolveGraph(ScanFiles(paths, settings, 1));
   ExpectAWellFormedGraph(graph, text);
   Expect(SameGraph(graph, ResolveGraph(ScanFiles(paths, settings, 3), 3)));
+  // Left out, the findings take nothing else with them.
+  Graph withoutFindings = graph;
+  withoutFindings.findings.clear();
+  Expect(SameGraph(withoutFindings,
+                   ResolveGraph(ScanFiles(paths, settings, 1), 1, GraphFindings::kLeftOut)));
   return 0;
 }
