@@ -18,17 +18,11 @@ const char* const kMain =
     "   CALL SUB2;\n"
     " END INNER;\n"
     " END MAIN;\n";
-const char* const kSubs =
-    " SUB1: PROC;\n"
-    "   CALL ALT;\n"
-    " END SUB1;\n"
-    " SUB2: PROC;\n"
-    " ALT: ENTRY;\n"
-    " END SUB2;\n";
 
 class CallHierarchyTest : public TestClient {
  protected:
-  CallHierarchyTest() : mainUri(Write("MAIN.pli", kMain)), subsUri(Write("SUBS.pli", kSubs)) {
+  CallHierarchyTest()
+      : mainUri(Write("MAIN.pli", kMain)), subsUri(Write("SUBS.pli", kRequestSubs)) {
     AddDocumentSync(methods, workspace);
     AddCallHierarchy(methods, workspace);
     Start();
@@ -95,7 +89,7 @@ TEST_F(CallHierarchyTest, GivesTheCallsEachWayWithTheirRanges) {
 // one whose procedure is gone has no calls.
 TEST_F(CallHierarchyTest, FindsAnItemByNameAfterAnEdit) {
   const json sub1 = Sub1();
-  Open(subsUri, std::string(" DCL X FIXED;\n") + kSubs);
+  Open(subsUri, std::string(" DCL X FIXED;\n") + kRequestSubs);
   const json moved = Item(subsUri, "SUB1", "SUBS.pli", Range(1, 0, 3, 10), Range(1, 1, 5));
   EXPECT_EQ(Answer("callHierarchy/incomingCalls", {{"item", sub1}})["result"],
             json::array({{{"from", Main()},

@@ -23,13 +23,6 @@ const char* const kMain =
     "   CALL SUB2;\n"
     " END INNER;\n"
     " END MAIN;\n";
-const char* const kSubs =
-    " SUB1: PROC;\n"
-    "   CALL ALT;\n"
-    " END SUB1;\n"
-    " SUB2: PROC;\n"
-    " ALT: ENTRY;\n"
-    " END SUB2;\n";
 
 json Symbol(const char* name, const char* detail, json range, json selection, json children) {
   return {{"name", name},
@@ -43,7 +36,7 @@ json Symbol(const char* name, const char* detail, json range, json selection, js
 /// A workspace of two files on disk.
 class CodeRequestsTest : public TestClient {
  protected:
-  CodeRequestsTest() : mainUri(Write("MAIN.pli", kMain)), subsUri(Write("SUBS.pli", kSubs)) {
+  CodeRequestsTest() : mainUri(Write("MAIN.pli", kMain)), subsUri(Write("SUBS.pli", kRequestSubs)) {
     AddDocumentSync(methods, workspace);
     AddCodeRequests(methods, workspace);
     Write("NOTES.txt", " X: PROC; END X;\n");

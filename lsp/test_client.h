@@ -41,6 +41,16 @@ inline json At(const std::string& uri, int line, int character) {
           {"position", {{"line", line}, {"character", character}}}};
 }
 
+/// The called file of the request tests: two procedures, one with an entry
+/// that the other calls, at the places their expectations name.
+inline const char* const kRequestSubs =
+    " SUB1: PROC;\n"
+    "   CALL ALT;\n"
+    " END SUB1;\n"
+    " SUB2: PROC;\n"
+    " ALT: ENTRY;\n"
+    " END SUB2;\n";
+
 /// A client of the server as a test drives it: a fixture whose tests
 /// register the methods they try and write the folder's files.
 class TestClient : public ::testing::Test {

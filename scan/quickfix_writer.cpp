@@ -2,14 +2,15 @@
 
 #include <string>
 
+#include "scan/parallel.h"
 #include "scan/place_text.h"
 
 namespace karvo::scan {
 
-void WriteQuickfix(const Graph& graph, std::ostream& out) {
-  std::string line;  // made whole, then written at once, as the calls format does
-  for (const CallSite& call : graph.calls) {
-    line.clear();
+void WriteQuickfix(const Graph& graph, std::ostream& out, unsigned threads) {
+  // Made and written as the calls format's lines are.
+  const auto make = [&graph](std::size_t i, std::string& line) {
+    const CallSite& call = graph.calls[i];
     AppendPlace(graph, call.at, line);
     line += ": ";
     line += call.name;
@@ -18,8 +19,8 @@ void WriteQuickfix(const Graph& graph, std::ostream& out) {
     line += ", ";
     line += ResolutionName(call.resolution);
     line += ")\n";
-    out.write(line.data(), static_cast<std::streamsize>(line.size()));
-  }
+  };
+  WriteInOrder(graph.calls.size(), threads, make, out);
 }
 
 }  // namespace karvo::scan

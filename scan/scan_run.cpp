@@ -91,7 +91,7 @@ void Render(const Graph& graph, OutputFormat format, unsigned threads, std::ostr
       WriteSarif(graph, FindingColumns(graph), out);
       break;
     case OutputFormat::kQuickfix:
-      WriteQuickfix(graph, out);
+      WriteQuickfix(graph, out, threads);
       break;
     case OutputFormat::kHtml:
     case OutputFormat::kDot:

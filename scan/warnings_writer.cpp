@@ -2,14 +2,17 @@
 
 #include <string>
 
+#include "scan/parallel.h"
 #include "scan/place_text.h"
 
 namespace karvo::scan {
 
 void WriteWarnings(const Graph& graph, std::ostream& out) {
-  std::string line;  // made whole, then written at once, as the calls format does
-  for (const Finding& finding : graph.findings) {
-    line.clear();
+  // Made and written as the calls format's lines are, on one thread: side by
+  // side, the warnings of ten files of 70 MB took no less time and 10 to 20
+  // MiB more at the peak, which their findings reach as they are written.
+  const auto make = [&graph](std::size_t i, std::string& line) {
+    const Finding& finding = graph.findings[i];
     AppendPlace(graph, finding.at, line);
     line += ": ";
     line += LevelName(finding.level);
@@ -18,8 +21,8 @@ void WriteWarnings(const Graph& graph, std::ostream& out) {
     line += " [";
     line += finding.rule;
     line += "]\n";
-    out.write(line.data(), static_cast<std::streamsize>(line.size()));
-  }
+  };
+  WriteInOrder(graph.findings.size(), 1, make, out);
 }
 
 }  // namespace karvo::scan
