@@ -62,6 +62,17 @@ class ChunkedList {
     size_ = count;
   }
 
+  /// Hands each item to take, in order, letting each piece go once its
+  /// items are taken; the list is empty after.
+  template <typename Take>
+  void TakeEach(const Take& take) {
+    for (std::vector<T>& chunk : chunks_) {
+      for (T& item : chunk) take(item);
+      chunk = std::vector<T>();
+    }
+    clear();
+  }
+
   void clear() {
     chunks_.clear();
     size_ = 0;

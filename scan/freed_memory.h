@@ -9,4 +9,12 @@ namespace karvo::scan {
 /// from 829 MiB to 692 MiB.
 void ReturnFreedMemory();
 
+/// Has every block of 128 KiB or more mapped on its own, and so given back
+/// to the system the moment it is freed. The GNU C library does so at first,
+/// but raises that size to that of each such block freed, after which the
+/// large lists a scan lets go stay in its heaps, beside those made next:
+/// the call sites of ten files of 70 MB, made as their raw calls are let
+/// go, peaked at 400 MiB with the size raised and at 279 MiB with it kept.
+void ReturnLargeBlocksWhenFreed();
+
 }  // namespace karvo::scan

@@ -17,4 +17,17 @@ void ReturnFreedMemory() {
 #endif
 }
 
+void ReturnLargeBlocksWhenFreed() {
+#if defined(__GLIBC__)
+  constexpr int kLargeBlock = 128 * 1024;
+  mallopt(M_MMAP_THRESHOLD, kLargeBlock);
+  // Kept at once, the size that frees the top of a heap stays where it is
+  // as well, and the heaps gave back and took again their top at every turn:
+  // the tree of 100,000 files took 0.1 s more. It is set as high as the
+  // library would raise it.
+  constexpr int kHeldTop = 64 * 1024 * 1024;
+  mallopt(M_TRIM_THRESHOLD, kHeldTop);
+#endif
+}
+
 }  // namespace karvo::scan

@@ -7,4 +7,6 @@ namespace karvo::scan {
 
 void ReturnFreedMemory() {}
 
+void ReturnLargeBlocksWhenFreed() {}
+
 }  // namespace karvo::scan

@@ -458,34 +458,90 @@ class GraphBuilder {
     }
   }
 
-  /// The scans' calls are resolved side by side, each scan's into its own
-  /// stretch of the graph's calls.
+  /// The scans' calls are resolved side by side, each part of the scans
+  /// into a list of its own, then joined in order. A scan the graph owns
+  /// gives up each piece of its raw calls once resolved, and its reading
+  /// after, so that the call sites take the room the raw calls leave rather
+  /// than room beside them: over ten files of 70 MB, the 184 MB of call
+  /// sites came on top of 119 MB of raw calls and 52 MB of blocks, all held
+  /// at once.
   void ResolveCalls() {
     std::size_t rawCalls = 0;
     for (const KeptScan& kept : scans_) rawCalls += kept.scan->calls.size();
-    AppendInParallel(
-        graph_.calls, scans_.size(),
-        [&](std::size_t i) {
-          LookUpInSet(scans_[i]);
-          return ResolvingCalls(scans_[i]);
-        },
-        [&](std::size_t i, std::vector<CallSite>::iterator site) {
-          for (const RawCall& raw : scans_[i].scan->calls) {
-            if (auto resolved = Resolve(scans_[i], raw)) {
-              *site++ = Placed(scans_[i], raw, *resolved);
-            }
-          }
-          scans_[i].inSet = {};
-          if (owned_ != nullptr) ReleaseReading((*owned_)[scans_[i].given]);
-        });
+    const std::vector<std::size_t> firstOf = PartsOfScans();
+    std::vector<std::vector<CallSite>> sitesOf(firstOf.size() - 1);
+    ForEachIndex(sitesOf.size(), threads_, [&](std::size_t part) {
+      std::vector<CallSite>& sites = sitesOf[part];
+      const std::size_t first = firstOf[part];
+      const std::size_t end = firstOf[part + 1];
+      std::size_t count = 0;
+      for (std::size_t i = first; i < end; ++i) {
+        LookUpInSet(scans_[i]);
+        count += ResolvingCalls(scans_[i]);
+      }
+      sites.reserve(count);
+      for (std::size_t i = first; i < end; ++i) ResolveInto(scans_[i], sites);
+    });
     // Giving the memory back walks the heaps: over the 100,000 small files
     // of a tree, whose raw calls take 26 MB, that took 0.025 s and gave 3 MiB.
     constexpr std::size_t kWorthReturning = std::size_t{64} << 20;
     if (owned_ != nullptr && rawCalls * sizeof(RawCall) >= kWorthReturning) ReturnFreedMemory();
+    JoinInOrder(sitesOf, graph_.calls);
     const auto key = [](const CallSite& c) {
       return std::tie(c.at, c.caller, c.name, c.kind, c.resolution, c.basis, c.target, c.targetAt);
     };
     SortUnique(graph_.calls, key);
+  }
+
+  /// Where each part of the scans begins, and where the last ends: runs of
+  /// scans of at least kPartRawCalls raw calls, so that a large scan is a
+  /// part of its own and thousands of small ones are not a list each. The
+  /// call sites of such a part (a third to a half of its raw calls, of 80
+  /// bytes) take a block the system maps on its own and takes back once
+  /// they are joined; those of the 100,000 files of a tree, in parts of
+  /// 4,096 raw calls, stayed in the heaps beside the graph's (298 MiB at the
+  /// peak, against 270 MiB).
+  std::vector<std::size_t> PartsOfScans() const {
+    constexpr std::size_t kPartRawCalls = 16384;
+    std::vector<std::size_t> firstOf{0};
+    std::size_t rawCalls = 0;
+    for (std::size_t i = 0; i < scans_.size(); ++i) {
+      rawCalls += scans_[i].scan->calls.size();
+      if (rawCalls >= kPartRawCalls || i + 1 == scans_.size()) {
+        firstOf.push_back(i + 1);
+        rawCalls = 0;
+      }
+    }
+    return firstOf;
+  }
+
+  /// Appends the call sites of the scan's raw calls to sites. A scan the
+  /// graph owns gives up its reading as it goes.
+  void ResolveInto(KeptScan& kept, std::vector<CallSite>& sites) const {
+    const auto place = [&](const RawCall& raw) {
+      if (auto resolved = Resolve(kept, raw)) sites.push_back(Placed(kept, raw, *resolved));
+    };
+    if (owned_ != nullptr) {
+      FileScan& scan = (*owned_)[kept.given];
+      scan.calls.TakeEach(place);
+      ReleaseReading(scan);
+    } else {
+      for (const RawCall& raw : kept.scan->calls) place(raw);
+    }
+    kept.inSet = {};
+  }
+
+  /// Appends the parts to list in their order, letting each go once moved,
+  /// so that the list grows into the room they leave.
+  template <typename T>
+  static void JoinInOrder(std::vector<std::vector<T>>& parts, std::vector<T>& list) {
+    std::size_t size = list.size();
+    for (const std::vector<T>& part : parts) size += part.size();
+    list.reserve(size);
+    for (std::vector<T>& part : parts) {
+      std::move(part.begin(), part.end(), std::back_inserter(list));
+      part = std::vector<T>();
+    }
   }
 
   /// Each call name of the scan looked up among the external names once: a

@@ -554,6 +554,49 @@ TEST(ResolveGraph, LeftOutFindingsLeaveTheRestOfTheGraphAsItIs) {
   EXPECT_EQ(ProcedureLines(leftOut), ProcedureLines(made));
 }
 
+// Large scans are resolved each in a part of its own, small ones in runs,
+// and scans the graph owns give up their raw calls as they go: the graph is
+// the same as that of scans left as they are, on one thread or several.
+TEST(ResolveGraph, ScansOfEverySizeResolveAsWhenLeftAsTheyAre) {
+  const auto scans = [] {
+    std::vector<FileScan> list;
+    const std::vector<std::uint32_t> callsOf = {20000, 3, 0, 16383, 1, 17000, 2};
+    for (std::size_t f = 0; f < callsOf.size(); ++f) {
+      ScanOf scan("f" + std::to_string(f) + ".pli");
+      const auto p = scan.Proc("P" + std::to_string(f), 1);
+      const auto q = scan.Proc("Q" + std::to_string(f), 2, p);
+      for (std::uint32_t line = 3; line < 3 + callsOf[f]; ++line) {
+        switch (line % 4) {
+          case 0:
+            scan.Call(p, "Q" + std::to_string(f), line);
+            break;
+          case 1:
+            scan.Call(q, "P" + std::to_string((f + 1) % callsOf.size()), line);
+            break;
+          case 2:
+            scan.Function(p, "NOPROC", line);
+            break;
+          default:
+            scan.Function(q, "Q" + std::to_string(f), line);
+        }
+      }
+      list.push_back(scan.Done());
+    }
+    return list;
+  };
+  const std::vector<FileScan> kept = scans();
+  std::vector<const FileScan*> given;
+  given.reserve(kept.size());
+  for (const FileScan& scan : kept) given.push_back(&scan);
+  const std::vector<std::string> expected = CallLines(ResolveGraph(given, 1));
+  // Of every four raw calls, three give a call site: the candidate NOPROC
+  // names no procedure.
+  EXPECT_EQ(expected.size(), 40044U);
+  EXPECT_EQ(CallLines(ResolveGraph(scans(), 1)), expected);
+  EXPECT_EQ(CallLines(ResolveGraph(scans(), 4)), expected);
+  EXPECT_EQ(CallLines(ResolveGraph(given, 4)), expected);
+}
+
 TEST(ResolveGraph, MergesFilesInByteOrderWithEachMemberOnce) {
   // Scans come in byte order of their paths, but a member sorts among them,
   // and a member that is also named for the scan is not a file of its own.

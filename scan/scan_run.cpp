@@ -233,6 +233,7 @@ Graph ScanAndResolve(const std::vector<std::string>& files, const ScanOptions& o
 }
 
 ScanExitStatus Scan(const ScanOptions& options, std::ostream& output, std::ostream& errors) {
+  ReturnLargeBlocksWhenFreed();
   const WalkResult walk = WalkPaths(options.paths, options.extensions);
   bool failed = TellWalkFailures(walk, errors);
   if (!options.outputPath.empty() && OutputIsScanned(options.outputPath, walk.files)) {
