@@ -12,10 +12,12 @@
 #include "lsp/watched_files.h"
 #include "lsp/workspace.h"
 #include "lsp/workspace_symbols.h"
+#include "scan/freed_memory.h"
 
 namespace karvo::lsp {
 
 int ServeCode(ByteInput& input, std::ostream& output, std::ostream& log) {
+  scan::ReturnLargeBlocksWhenFreed();
   Workspace workspace;
   Outbox outbox([&output](const nlohmann::json& message) { WriteMessage(output, message); });
   DiagnosticsPublisher diagnostics(workspace, outbox);
