@@ -16,7 +16,7 @@ const Declaration* DeclarationOf(const FileScan& scan, const RawCall& call) {
   const std::string& name = scan.NameOf(call);
   for (std::optional<std::uint32_t> block = call.block; block;
        block = scan.blocks.at(*block).parent) {
-    const auto& declared = scan.blocks[*block].declared;
+    const DeclaredNames& declared = scan.declared.at(*block);
     const auto found = declared.find(name);
     if (found != declared.end()) return &found->second;
   }
@@ -44,7 +44,7 @@ void DecideCalls(FileScan& scan) {
     call.decider = found->second;
   }
   scan.deciding.shrink_to_fit();
-  for (Block& block : scan.blocks) block.declared = {};
+  scan.declared = std::vector<DeclaredNames>();
 }
 
 }  // namespace karvo::scan

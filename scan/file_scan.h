@@ -46,11 +46,10 @@ struct Block {
   bool main = false;
   /// For a procedure: how its statement is written.
   ProcedureForm form;
-  /// The names declared in the block; they hold for the whole block. Once
-  /// a file is read, DecideCalls notes in each raw call the declaration
-  /// that decides it, and these go.
-  std::unordered_map<std::string, Declaration> declared;
 };
+
+/// The names a block declares, with what as; they hold for the whole block.
+using DeclaredNames = std::unordered_map<std::string, Declaration>;
 
 /// A call site as the text gives it, before its name is resolved. Its name
 /// stands once in FileScan::callNames, however often the text calls or
@@ -82,6 +81,12 @@ struct FileScan {
   /// The file first, then every member read in place, each once.
   std::vector<FileRecord> files;
   std::vector<Block> blocks;
+  /// By block, the names it declares. Once the file is read, DecideCalls
+  /// notes in each raw call the declaration that decides it, and these go:
+  /// kept in the blocks, their emptied tables took 56 bytes a block, and
+  /// their buckets more, for as long as the scan was held (the tree of
+  /// 100,000 files peaked at 270 MiB with them, at 257 MiB without).
+  std::vector<DeclaredNames> declared;
   /// Every call site, with the candidates for function references: names
   /// used in an expression (kind kFunction), of which resolution keeps those
   /// that name a procedure or a declared entry. The reader drops, once a

@@ -14,11 +14,12 @@ namespace {
 FileScan NestedScan() {
   FileScan scan;
   scan.blocks.resize(2);
+  scan.declared.resize(2);
   scan.blocks[1].parent = 0;
-  scan.blocks[0].declared = {{"V", {Declared::kVariable, 0, {}}},
-                             {"E", {Declared::kEntry, 0, {}}},
-                             {"Q", {Declared::kProcedure, 1, {0, 5, 3}}}};
-  scan.blocks[1].declared = {{"E", {Declared::kVariable, 0, {}}}};
+  scan.declared[0] = {{"V", {Declared::kVariable, 0, {}}},
+                      {"E", {Declared::kEntry, 0, {}}},
+                      {"Q", {Declared::kProcedure, 1, {0, 5, 3}}}};
+  scan.declared[1] = {{"E", {Declared::kVariable, 0, {}}}};
   return scan;
 }
 
@@ -51,8 +52,7 @@ TEST(DecideCalls, NotesTheDeclarationOfTheNearestBlockThatDeclaresTheName) {
   EXPECT_EQ(InnermostDeclaration(scan, scan.calls[2]), q);
   EXPECT_EQ(InnermostDeclaration(scan, scan.calls[3]), nullptr);
   EXPECT_EQ(InnermostDeclaration(scan, scan.calls[4]), nullptr);
-  EXPECT_TRUE(scan.blocks[0].declared.empty());
-  EXPECT_TRUE(scan.blocks[1].declared.empty());
+  EXPECT_TRUE(scan.declared.empty());
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ class ScanOf {
   }
 
   ScanOf& Declare(std::uint32_t block, const std::string& name, Declared what) {
-    scan_.blocks[block].declared[name] = Declaration{what, 0, {}};
+    scan_.declared[block][name] = Declaration{what, 0, {}};
     return *this;
   }
 
@@ -101,14 +101,14 @@ class ScanOf {
     block.at = Location{file, line, 1};
     block.endLine = line + 1;
     scan_.blocks.push_back(std::move(block));
+    scan_.declared.emplace_back();
     return static_cast<std::uint32_t>(scan_.blocks.size() - 1);
   }
 
   /// The block holding the procedure declares its names.
   void DeclareName(std::uint32_t procedure, const std::string& name, Location at) {
     const auto holder = scan_.blocks[procedure].parent;
-    if (holder)
-      scan_.blocks[*holder].declared[name] = Declaration{Declared::kProcedure, procedure, at};
+    if (holder) scan_.declared[*holder][name] = Declaration{Declared::kProcedure, procedure, at};
   }
 
   FileScan scan_;

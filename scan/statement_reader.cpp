@@ -886,7 +886,7 @@ class StatementReader {
   /// A name declared twice in a block keeps its first declaration, save
   /// that a procedure of the block takes the place of any other.
   void Declare(std::uint32_t block, const std::string& name, const Declaration& declaration) {
-    auto [it, inserted] = scan_.blocks[block].declared.emplace(name, declaration);
+    auto [it, inserted] = scan_.declared[block].emplace(name, declaration);
     if (!inserted && declaration.what == Declared::kProcedure) it->second = declaration;
   }
 
@@ -912,6 +912,7 @@ class StatementReader {
     block.at = labels.empty() ? keyword : labels.front().at;
     if (kind != BlockKind::kBegin) block.names = labels;
     scan_.blocks.push_back(std::move(block));
+    scan_.declared.emplace_back();
     open_.push_back({index, index, LabelNames(labels), scan_.calls.size(), {}});
     return index;
   }
@@ -1019,9 +1020,10 @@ class StatementReader {
     Block& block = scan_.blocks[*unit.block];
     const bool sameFile = end && end->file == block.at.file;
     block.endLine = std::max(sameFile ? end->token.line : LastLine(block.at.file), block.at.line);
-    DeclareParameters(block, unit.parameters);
+    DeclaredNames& declared = scan_.declared[*unit.block];
+    DeclareParameters(declared, unit.parameters);
     SettleReferences(*unit.block, unit.firstCall);
-    KeepCalledDeclarations(block, unit.firstCall);
+    KeepCalledDeclarations(declared, unit.firstCall);
   }
 
   /// Leaves in the block just closed only the declarations of names that a
@@ -1029,8 +1031,8 @@ class StatementReader {
   /// decide nothing. Dropped as each block closes, not once the file is
   /// read, the declarations of a large file are not all held at once: ten
   /// files of 70 MB read side by side held 2 million of them.
-  void KeepCalledDeclarations(Block& block, std::size_t firstCall) {
-    if (block.declared.empty()) return;
+  void KeepCalledDeclarations(DeclaredNames& declared, std::size_t firstCall) {
+    if (declared.empty()) return;
     ++closings_;
     calledAt_.resize(scan_.callNames.size(), 0);
     for (std::size_t k = firstCall; k < scan_.calls.size(); ++k) {
@@ -1040,18 +1042,19 @@ class StatementReader {
       const auto found = nameIndex_.find(name);
       return found != nameIndex_.end() && calledAt_[found->second] == closings_;
     };
-    const std::size_t before = block.declared.size();
-    for (auto it = block.declared.begin(); it != block.declared.end();) {
-      it = called(it->first) ? std::next(it) : block.declared.erase(it);
+    const std::size_t before = declared.size();
+    for (auto it = declared.begin(); it != declared.end();) {
+      it = called(it->first) ? std::next(it) : declared.erase(it);
     }
-    if (block.declared.size() != before) block.declared.rehash(0);
+    if (declared.size() != before) declared.rehash(0);
   }
 
   /// Parameters are variables of their procedure, declared or not; one
   /// declared ENTRY is an entry variable.
-  static void DeclareParameters(Block& block, const std::vector<std::string>& parameters) {
+  static void DeclareParameters(DeclaredNames& declared,
+                                const std::vector<std::string>& parameters) {
     for (const std::string& name : parameters) {
-      auto [it, inserted] = block.declared.emplace(name, Declaration{});
+      auto [it, inserted] = declared.emplace(name, Declaration{});
       if (!inserted && it->second.what == Declared::kEntry) {
         it->second.what = Declared::kEntryVariable;
       }
@@ -1060,7 +1063,7 @@ class StatementReader {
 
   /// What the block declares the name as, if it does.
   std::optional<Declared> DeclaredIn(std::uint32_t block, const std::string& name) const {
-    const auto& declared = scan_.blocks[block].declared;
+    const DeclaredNames& declared = scan_.declared[block];
     const auto found = declared.find(name);
     if (found == declared.end()) return std::nullopt;
     return found->second.what;

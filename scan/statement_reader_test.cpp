@@ -268,7 +268,7 @@ TEST(Declarations, SayWhatEachNameIs) {
       "END P;\n");
   ASSERT_FALSE(scan.blocks.empty());
   std::map<std::string, Declared> declared;
-  for (const auto& [name, declaration] : scan.blocks[0].declared) {
+  for (const auto& [name, declaration] : scan.declared[0]) {
     declared[name] = declaration.what;
   }
   using D = Declared;
@@ -281,8 +281,8 @@ TEST(Declarations, SayWhatEachNameIs) {
       {"L2", D::kEntry},        {"M", D::kVariable},      {"PA", D::kEntryVariable},
       {"PB", D::kVariable},     {"PC", D::kVariable},     {"Q", D::kProcedure}};
   EXPECT_EQ(declared, expected);
-  EXPECT_EQ(scan.blocks[0].declared.at("Q").block, 1U);
-  EXPECT_EQ(scan.blocks[0].declared.at("Q").at, (Location{0, 6, 1}));
+  EXPECT_EQ(scan.declared[0].at("Q").block, 1U);
+  EXPECT_EQ(scan.declared[0].at("Q").at, (Location{0, 6, 1}));
 }
 
 TEST(Declarations, OfAnInternalProcedureAndItsEntriesStandInTheBlockAroundIt) {
@@ -296,8 +296,8 @@ TEST(Declarations, OfAnInternalProcedureAndItsEntriesStandInTheBlockAroundIt) {
       "  END;\n"
       "END;\n");
   ASSERT_EQ(scan.blocks.size(), 3U);
-  EXPECT_TRUE(scan.blocks[0].declared.empty());
-  const auto& declared = scan.blocks[1].declared;
+  EXPECT_TRUE(scan.declared[0].empty());
+  const auto& declared = scan.declared[1];
   ASSERT_EQ(declared.size(), 3U);
   EXPECT_EQ(declared.at("R").at, (Location{0, 3, 8}));
   EXPECT_EQ(declared.at("QE").at, (Location{0, 4, 7}));
@@ -317,11 +317,11 @@ TEST(Declarations, ThatNoCallOfTheirBlockGivesGoAsTheBlockCloses) {
       "END OUTER;\n");
   ASSERT_EQ(scan.blocks.size(), 2U);
   std::map<std::string, Declared> outer;
-  for (const auto& [name, declaration] : scan.blocks[0].declared) outer[name] = declaration.what;
+  for (const auto& [name, declaration] : scan.declared[0]) outer[name] = declaration.what;
   EXPECT_EQ(outer, (std::map<std::string, Declared>{{"A", Declared::kVariable},
                                                     {"E", Declared::kEntry},
                                                     {"INNER", Declared::kProcedure}}));
-  EXPECT_TRUE(scan.blocks[1].declared.empty());
+  EXPECT_TRUE(scan.declared[1].empty());
 }
 
 TEST(Includes, AreAskedForWhereTheyStand) {
