@@ -24,12 +24,12 @@ constexpr int kInformationSeverity = 3;
 
 /// What identifies the findings of one file as they are published: all
 /// but the index of the file, which moves as files come and go.
-std::size_t Fingerprint(const std::vector<const scan::Finding*>& findings) {
-  std::size_t print = findings.size();
+std::size_t Fingerprint(const scan::Finding* begin, const scan::Finding* end) {
+  std::size_t print = static_cast<std::size_t>(end - begin);
   const auto mix = [&print](std::size_t value) {
     print ^= value + 0x9E3779B97F4A7C15ULL + (print << 6) + (print >> 2);
   };
-  for (const scan::Finding* finding : findings) {
+  for (const scan::Finding* finding = begin; finding != end; ++finding) {
     mix(std::hash<std::string>{}(finding->rule));
     mix(static_cast<std::size_t>(finding->level));
     mix(finding->at.line);
@@ -59,33 +59,46 @@ json DiagnosticOf(Workspace& workspace, const scan::Finding& finding) {
 
 }  // namespace
 
-DiagnosticsPublisher::FindingsByPath DiagnosticsPublisher::CurrentFindings() {
+std::vector<DiagnosticsPublisher::FileFindings> DiagnosticsPublisher::CurrentFindings() {
   const scan::Graph& graph = workspace_.Graph();
-  FindingsByPath findings;
-  for (const scan::Finding& finding : graph.findings) {
-    findings[graph.files[finding.at.file].path].push_back(&finding);
+  std::vector<FileFindings> files;
+  const scan::Finding* const end = graph.findings.data() + graph.findings.size();
+  for (const scan::Finding* first = graph.findings.data(); first != end;) {
+    const std::uint32_t file = first->at.file;
+    const scan::Finding* last = std::find_if(
+        first, end, [file](const scan::Finding& finding) { return finding.at.file != file; });
+    files.push_back({&graph.files[file].path, first, last});
+    first = last;
   }
-  return findings;
+  return files;
 }
 
 void DiagnosticsPublisher::Publish() {
   if (publishedVersion_ == workspace_.Version() && touched_.empty()) return;
-  const FindingsByPath current = CurrentFindings();
+  // What is published now is taken out of what was, entry by entry, so that
+  // no path is held twice: what stays behind are the files that had
+  // findings and have none now.
   std::map<std::string, Published> published;
-  for (const auto& [path, findings] : current) {
-    const std::size_t print = Fingerprint(findings);
-    const auto known = published_.find(path);
-    const bool changed = known == published_.end() ? baselined_ : known->second.print != print;
+  for (const FileFindings& file : CurrentFindings()) {
+    const std::string& path = *file.path;
+    const std::size_t print = Fingerprint(file.begin, file.end);
+    auto known = published_.extract(path);
+    const bool changed = known.empty() ? baselined_ : known.mapped().print != print;
     const bool send = touched_.count(path) != 0 || (baselined_ && changed);
-    if (send) Send(path, findings);
-    const bool sent = send || (known != published_.end() && known->second.sent);
-    published.emplace_hint(published.end(), path, Published{print, sent});
+    if (send) Send(path, file.begin, file.end);
+    const bool sent = send || (!known.empty() && known.mapped().sent);
+    if (known.empty()) {
+      published.emplace_hint(published.end(), path, Published{print, sent});
+    } else {
+      known.mapped() = Published{print, sent};
+      published.insert(published.end(), std::move(known));
+    }
   }
   for (const auto& [path, known] : published_) {
-    if (current.count(path) == 0 && known.sent) Send(path, {});
+    if (known.sent) Send(path, nullptr, nullptr);
   }
   for (const std::string& path : touched_) {
-    if (current.count(path) == 0 && published_.count(path) == 0) Send(path, {});
+    if (published.count(path) == 0 && published_.count(path) == 0) Send(path, nullptr, nullptr);
   }
   published_ = std::move(published);
   publishedVersion_ = workspace_.Version();
@@ -95,10 +108,10 @@ void DiagnosticsPublisher::Publish() {
   if (workspace_.Indexed()) baselined_ = true;
 }
 
-void DiagnosticsPublisher::Send(const std::string& path,
-                                const std::vector<const scan::Finding*>& findings) {
+void DiagnosticsPublisher::Send(const std::string& path, const scan::Finding* begin,
+                                const scan::Finding* end) {
   json diagnostics = json::array();
-  for (const scan::Finding* finding : findings) {
+  for (const scan::Finding* finding = begin; finding != end; ++finding) {
     diagnostics.push_back(DiagnosticOf(workspace_, *finding));
   }
   // One file's text at a time: those of a whole workspace would take as

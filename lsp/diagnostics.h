@@ -40,10 +40,20 @@ class DiagnosticsPublisher {
   void Publish();
 
  private:
-  using FindingsByPath = std::map<std::string, std::vector<const scan::Finding*>>;
+  /// The findings of one file of the graph: a run of the graph's findings,
+  /// which stand in file order.
+  struct FileFindings {
+    const std::string* path = nullptr;
+    const scan::Finding* begin = nullptr;
+    const scan::Finding* end = nullptr;
+  };
 
-  FindingsByPath CurrentFindings();
-  void Send(const std::string& path, const std::vector<const scan::Finding*>& findings);
+  /// Each file that has findings, with them, in the order of the graph's
+  /// files, that of their paths: runs of the graph's own findings, where a
+  /// list of them with a copy of its path for each file took 20 MB over
+  /// 100,000 files at every Publish.
+  std::vector<FileFindings> CurrentFindings();
+  void Send(const std::string& path, const scan::Finding* begin, const scan::Finding* end);
 
   Workspace& workspace_;
   Outbox& outbox_;
