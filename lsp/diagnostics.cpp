@@ -9,6 +9,7 @@
 #include "lsp/code_places.h"
 #include "lsp/uri.h"
 #include "scan/path_walk.h"
+#include "scan/rules.h"
 
 namespace karvo::lsp {
 
@@ -30,7 +31,7 @@ std::size_t Fingerprint(const scan::Finding* begin, const scan::Finding* end) {
     print ^= value + 0x9E3779B97F4A7C15ULL + (print << 6) + (print >> 2);
   };
   for (const scan::Finding* finding = begin; finding != end; ++finding) {
-    mix(std::hash<std::string>{}(finding->rule));
+    mix(static_cast<std::size_t>(finding->rule));
     mix(static_cast<std::size_t>(finding->level));
     mix(finding->at.line);
     mix(finding->at.column);
@@ -52,7 +53,7 @@ json DiagnosticOf(Workspace& workspace, const scan::Finding& finding) {
   return {{"range", Places(workspace).NameRange(finding.at, SubjectLength(workspace, finding))},
           {"severity",
            finding.level == scan::Level::kWarning ? kWarningSeverity : kInformationSeverity},
-          {"code", finding.rule},
+          {"code", std::string(scan::RuleOf(finding.rule).id)},
           {"source", kDiagnosticSource},
           {"message", finding.message}};
 }

@@ -267,7 +267,7 @@ class IncludeStack final : public TokenFeed {
   IncludeFinder& finder_;
   std::set<std::tuple<Location, std::string, IncludeKind, std::optional<std::uint32_t>>>
       recordedIncludes_;
-  std::set<std::tuple<Location, std::string, std::string>> recordedFindings_;
+  std::set<std::tuple<Location, RuleId, std::string>> recordedFindings_;
   std::vector<StackEntry> stack_;
   /// Each file's index in FileScan::files, by its identity.
   std::map<std::string, std::uint32_t> fileIndex_;

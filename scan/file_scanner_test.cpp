@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "scan/resolver.h"
+#include "scan/rules.h"
 #include "scoped_temp_dir.h"
 
 namespace karvo::scan {
@@ -28,7 +29,7 @@ std::vector<std::string> Calls(const FileScan& scan) {
 std::vector<std::string> Findings(const FileScan& scan) {
   std::vector<std::string> findings;
   for (const Finding& finding : scan.findings) {
-    findings.push_back(finding.rule + " " + LevelName(finding.level) + " " +
+    findings.push_back(std::string(RuleOf(finding.rule).id) + " " + LevelName(finding.level) + " " +
                        std::to_string(finding.at.file) + ":" + std::to_string(finding.at.line) +
                        ":" + std::to_string(finding.at.column) + " " + finding.subject);
   }

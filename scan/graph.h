@@ -151,9 +151,14 @@ struct Include {
 
 enum class Level : std::uint8_t { kWarning, kNote };
 
+/// The rule a finding is of; rules.h names them and gives their stable ids.
+enum class RuleId : std::uint8_t;
+
 struct Finding {
-  /// A stable rule id, one of those of rules.h.
-  std::string rule;
+  /// The rule, held as its number rather than its id's text: 80 bytes a
+  /// finding, not 112, and no heap block for the ids of more than 15
+  /// characters, over the million findings of a large code base.
+  RuleId rule{};
   Level level = Level::kNote;
   Location at;
   std::string message;

@@ -167,9 +167,7 @@ Distances WalkCallers(const Graph& graph, const Links& links, const Start& start
 // Findings about the reading of the files rather than about a call or a
 // procedure: they stand for text that no answer could see.
 bool IsAboutReading(const Finding& finding) {
-  const auto rule = FindRule(finding.rule);
-  if (!rule) return true;
-  switch (*rule) {
+  switch (finding.rule) {
     case RuleId::kExternalCall:
     case RuleId::kDynamicCall:
     case RuleId::kUnusedProcedure:

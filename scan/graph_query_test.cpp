@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "scan/rules.h"
+
 namespace karvo::scan {
 namespace {
 
@@ -115,10 +117,10 @@ TEST(GraphQuery, TellsEachNameThatNoProcedureEntryOrCallHasOnce) {
 TEST(GraphQuery, KeepsTheProceduresReachedRenumberedWithTheFindingsAtWhatIsKept) {
   Graph graph = QuestionGraph();
   graph.findings = {
-      {"call-cycle", Level::kNote, {0, 5, 1}, "LOOP ...", "LOOP"},
-      {"include-not-found", Level::kNote, {0, 2, 10}, "member X not found", "X"},
-      {"external-call", Level::kNote, {1, 4, 9}, "PRINT ...", "PRINT"},
-      {"unused-procedure", Level::kNote, {1, 12, 1}, "IDLE ...", "IDLE"},
+      {RuleId::kCallCycle, Level::kNote, {0, 5, 1}, "LOOP ...", "LOOP"},
+      {RuleId::kIncludeNotFound, Level::kNote, {0, 2, 10}, "member X not found", "X"},
+      {RuleId::kExternalCall, Level::kNote, {1, 4, 9}, "PRINT ...", "PRINT"},
+      {RuleId::kUnusedProcedure, Level::kNote, {1, 12, 1}, "IDLE ...", "IDLE"},
   };
   const CutGraph cut = CutToQuestions(graph, {{}, {"LOOP"}, 2});
   ASSERT_EQ(cut.graph.procedures.size(), 3U);
@@ -139,9 +141,9 @@ TEST(GraphQuery, KeepsTheProceduresReachedRenumberedWithTheFindingsAtWhatIsKept)
   EXPECT_EQ(cut.graph.calls[3].target, std::nullopt);
   EXPECT_EQ(cut.graph.files.size(), 2U);
   ASSERT_EQ(cut.graph.findings.size(), 3U);
-  EXPECT_EQ(cut.graph.findings[0].rule, "call-cycle");
-  EXPECT_EQ(cut.graph.findings[1].rule, "include-not-found");
-  EXPECT_EQ(cut.graph.findings[2].rule, "external-call");
+  EXPECT_EQ(cut.graph.findings[0].rule, RuleId::kCallCycle);
+  EXPECT_EQ(cut.graph.findings[1].rule, RuleId::kIncludeNotFound);
+  EXPECT_EQ(cut.graph.findings[2].rule, RuleId::kExternalCall);
 }
 
 TEST(GraphQuery, APartsParentIsTheNearestProcedureAroundItThatIsReached) {

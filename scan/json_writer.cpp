@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "scan/json_pieces.h"
+#include "scan/rules.h"
 #include "view/utf8.h"
 
 namespace karvo::scan {
@@ -83,7 +84,8 @@ Json IncludeJson(const Graph& graph, const Include& include) {
 }
 
 Json FindingJson(const Graph& graph, const Finding& finding) {
-  Json object = {{"rule", finding.rule}, {"level", LevelName(finding.level)}};
+  Json object = {{"rule", std::string(RuleOf(finding.rule).id)},
+                 {"level", LevelName(finding.level)}};
   AddPlace(graph, finding.at, object);
   object["message"] = Text(finding.message);
   object["subject"] = Text(finding.subject);

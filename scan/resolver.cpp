@@ -863,7 +863,7 @@ class GraphBuilder {
   /// took 0.2 s).
   void SortFindings() {
     const auto key = [](const Finding& f) {
-      return std::tie(f.at, f.rule, f.message, f.subject, f.level);
+      return std::tie(f.at, RuleOf(f.rule).id, f.message, f.subject, f.level);
     };
     const auto before = [&](const Finding& a, const Finding& b) { return key(a) < key(b); };
     std::vector<Finding>& findings = graph_.findings;

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "scan/rules.h"
+
 namespace karvo::scan {
 namespace {
 
@@ -142,8 +144,8 @@ std::vector<std::string> CallLines(const Graph& graph) {
 std::vector<std::string> FindingLines(const Graph& graph) {
   std::vector<std::string> lines;
   for (const Finding& finding : graph.findings) {
-    lines.push_back(At(graph, finding.at) + " " + LevelName(finding.level) + " " + finding.rule +
-                    " " + finding.subject);
+    lines.push_back(At(graph, finding.at) + " " + LevelName(finding.level) + " " +
+                    std::string(RuleOf(finding.rule).id) + " " + finding.subject);
   }
   return lines;
 }
@@ -399,7 +401,7 @@ TEST(ResolveGraph, TheFirstPathWinsAnExternalNameDeclaredTwice) {
             (std::vector<std::string>{"a.pli:2:10 P calls X (call, set, X at b.pli:3:1)"}));
   std::vector<std::string> duplicates;
   for (const Finding& finding : graph.findings) {
-    if (finding.rule == "duplicate-external") {
+    if (finding.rule == RuleId::kDuplicateExternal) {
       duplicates.push_back(At(graph, finding.at) + " " + finding.message);
     }
   }
@@ -454,7 +456,7 @@ TEST(ResolveGraph, NotesEachProcedureOnACycleWithTheCycleSpeltOut) {
   const auto cycleMessages = [](const Graph& graph) {
     std::vector<std::string> messages;
     for (const Finding& finding : graph.findings) {
-      if (finding.rule == "call-cycle") {
+      if (finding.rule == RuleId::kCallCycle) {
         messages.push_back(At(graph, finding.at) + " " + finding.subject + ": " + finding.message);
       }
     }
@@ -517,7 +519,8 @@ TEST(ResolveGraph, WritesEachFindingOfTheGraphInPlainWordsNamingItsSubject) {
   std::vector<std::pair<std::string, std::string>> findings;
   for (const Finding& finding : graph.findings) {
     findings.emplace_back(finding.subject, At(graph, finding.at) + " " + LevelName(finding.level) +
-                                               ": " + finding.message + " [" + finding.rule + "]");
+                                               ": " + finding.message + " [" +
+                                               std::string(RuleOf(finding.rule).id) + "]");
   }
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"UNUSED",
@@ -539,7 +542,7 @@ TEST(ResolveGraph, LeftOutFindingsLeaveTheRestOfTheGraphAsItIs) {
     const auto q = a.Proc("Q", 2, p);
     a.Proc("UNUSED", 3, p);
     a.Call(q, "P", 4).Call(p, "Q", 5).Call(p, "LIB", 6);
-    a.AddFinding(Finding{"member-not-found", Level::kNote, Location{0, 7, 10}, "m", "M"});
+    a.AddFinding(Finding{RuleId::kIncludeNotFound, Level::kNote, Location{0, 7, 10}, "m", "M"});
     ScanOf b("b.pli");
     b.Proc("P", 1);
     return std::vector{a.Done(), b.Done()};
@@ -605,15 +608,18 @@ TEST(ResolveGraph, MergesFilesInByteOrderWithEachMemberOnce) {
   upper.AddInclude("M", 3, m);
   const auto b = upper.Proc("B", 1);
   upper.Call(b, "FROMM", 2).Call(b, "MISSING", 4, CallKind::kCall, false, m);
-  upper.AddFinding(Finding{"include-not-found", Level::kNote, Location{m, 5, 2}, "msg", "NOPE"});
+  upper.AddFinding(
+      Finding{RuleId::kIncludeNotFound, Level::kNote, Location{m, 5, 2}, "msg", "NOPE"});
   ScanOf lower("a.pli");
   const auto m2 = lower.Member("lib/m.inc");
   lower.AddInclude("m", 7, m2);
   lower.Call(lower.Proc("A", 1), "FROMM", 2);
-  lower.AddFinding(Finding{"include-not-found", Level::kNote, Location{m2, 5, 2}, "msg", "NOPE"});
+  lower.AddFinding(
+      Finding{RuleId::kIncludeNotFound, Level::kNote, Location{m2, 5, 2}, "msg", "NOPE"});
   ScanOf alone("lib/m.inc");
   alone.Proc("FROMM", 1);
-  alone.AddFinding(Finding{"include-not-found", Level::kNote, Location{0, 5, 2}, "msg", "NOPE"});
+  alone.AddFinding(
+      Finding{RuleId::kIncludeNotFound, Level::kNote, Location{0, 5, 2}, "msg", "NOPE"});
   ScanOf national("\xC3\x84.pli");
   national.Proc("FROMM", 1);
 
@@ -634,7 +640,7 @@ TEST(ResolveGraph, MergesFilesInByteOrderWithEachMemberOnce) {
   EXPECT_EQ(graph.includes[1].file, 2U);
   std::vector<std::string> notFound;
   for (const Finding& finding : graph.findings) {
-    if (finding.rule == "include-not-found") notFound.push_back(At(graph, finding.at));
+    if (finding.rule == RuleId::kIncludeNotFound) notFound.push_back(At(graph, finding.at));
   }
   EXPECT_EQ(notFound, std::vector<std::string>{"lib/m.inc:5:2"});
 }

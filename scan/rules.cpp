@@ -85,7 +85,7 @@ std::optional<RuleId> FindRule(std::string_view id) {
 Finding MakeFinding(RuleId rule, Location at, std::string message, std::string subject) {
   const Rule& described = RuleOf(rule);
   Finding finding;
-  finding.rule = std::string(described.id);
+  finding.rule = rule;
   finding.level = described.level;
   finding.at = at;
   finding.message = std::move(message);

@@ -55,7 +55,7 @@ TEST(Rules, EveryRuleHasADistinctIdAndAllThreeTexts) {
 TEST(Rules, AFindingCarriesItsRulesIdAndLevel) {
   const Finding finding =
       MakeFinding(RuleId::kIncludeCycle, Location{2, 7, 11}, "message text", "MEMBER");
-  EXPECT_EQ(finding.rule, "include-cycle");
+  EXPECT_EQ(finding.rule, RuleId::kIncludeCycle);
   EXPECT_EQ(finding.level, Level::kWarning);
   EXPECT_EQ(finding.at, (Location{2, 7, 11}));
   EXPECT_EQ(finding.message, "message text");

@@ -64,11 +64,11 @@ std::string Hex(std::uint64_t value) {
   return text;
 }
 
-std::string Identity(const std::string& rule, const std::string& path, const std::string& subject) {
+std::string Identity(std::string_view rule, std::string_view path, std::string_view subject) {
   // Each part ends with a NUL, so that ("ab", "c") and ("a", "bc") differ.
   std::uint64_t hash = 0xCBF29CE484222325ULL;
-  for (const std::string* part : {&rule, &path, &subject}) {
-    hash = Fnv1a(*part, hash);
+  for (const std::string_view part : {rule, path, subject}) {
+    hash = Fnv1a(part, hash);
     hash = Fnv1a(std::string_view("\0", 1), hash);
   }
   return Hex(hash);
@@ -100,11 +100,11 @@ void WriteResults(const Graph& graph, const Utf16Columns& columns, int depth, st
   std::map<std::string, std::uint32_t> seen;  // identity: findings that share it so far
   const auto result = [&](std::size_t i) {
     const Finding& finding = graph.findings[i];
-    const std::string identity =
-        Identity(finding.rule, graph.files[finding.at.file].path, finding.subject);
+    const std::string_view rule = RuleOf(finding.rule).id;
+    const std::string identity = Identity(rule, graph.files[finding.at.file].path, finding.subject);
     const std::uint32_t occurrence = ++seen[identity];
-    Json object = {{"ruleId", finding.rule}};
-    if (const auto rule = FindRule(finding.rule)) object["ruleIndex"] = static_cast<int>(*rule);
+    Json object = {{"ruleId", std::string(rule)}};
+    object["ruleIndex"] = static_cast<int>(finding.rule);
     object["level"] = LevelName(finding.level);
     object["message"] = Text(finding.message);
     object["locations"] = Json::array({LocationJson(graph, finding.at, columns)});

@@ -45,7 +45,7 @@ TEST(SarifWriter, WritesEachFindingWithItsRulePlaceAndIdentity) {
   // A second note on the same name in the same file: the same identity,
   // told apart by its number.
   graph.findings.insert(graph.findings.begin() + 1,
-                        {"external-call", Level::kNote, {0, 9, 5}, "again", "PRTLINE"});
+                        {RuleId::kExternalCall, Level::kNote, {0, 9, 5}, "again", "PRTLINE"});
   const Json results = Sarif(graph, {{{0, 7, 14}, 12}})["runs"][0]["results"];
   ASSERT_EQ(results.size(), 4U);
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <ostream>
-#include <set>
 #include <streambuf>
 #include <string>
 #include <string_view>
@@ -25,6 +25,7 @@
 #include "scan/quickfix_writer.h"
 #include "scan/reached_calls_writer.h"
 #include "scan/resolver.h"
+#include "scan/rules.h"
 #include "scan/sarif_writer.h"
 #include "scan/saved_graph.h"
 #include "scan/scan_options.h"
@@ -330,9 +331,15 @@ ScanExitStatus Explain(const ScanOptions& options, std::ostream& output, std::os
 
 void DropDisabled(const std::vector<std::string>& disabled, std::vector<Finding>& findings) {
   if (disabled.empty()) return;
-  const std::set<std::string> rules(disabled.begin(), disabled.end());
+  std::array<bool, kRuleCount> left{};
+  for (const std::string& id : disabled) {
+    if (const std::optional<RuleId> rule = FindRule(id))
+      left.at(static_cast<std::size_t>(*rule)) = true;
+  }
   findings.erase(std::remove_if(findings.begin(), findings.end(),
-                                [&](const Finding& finding) { return rules.count(finding.rule); }),
+                                [&](const Finding& finding) {
+                                  return left.at(static_cast<std::size_t>(finding.rule));
+                                }),
                  findings.end());
 }
 

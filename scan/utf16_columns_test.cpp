@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "scan/rules.h"
 #include "scoped_temp_dir.h"
 
 namespace karvo::scan {
@@ -32,7 +33,7 @@ Graph GraphOf(const std::string& path, const std::vector<Location>& places) {
   Graph graph;
   graph.files.push_back({path, 0, Margins{}});
   for (const Location& at : places)
-    graph.findings.push_back({"external-call", Level::kNote, at, "", ""});
+    graph.findings.push_back({RuleId::kExternalCall, Level::kNote, at, "", ""});
   return graph;
 }
 

@@ -4,6 +4,7 @@
 
 #include "scan/parallel.h"
 #include "scan/place_text.h"
+#include "scan/rules.h"
 
 namespace karvo::scan {
 
@@ -19,7 +20,7 @@ void WriteWarnings(const Graph& graph, std::ostream& out) {
     line += ": ";
     line += finding.message;
     line += " [";
-    line += finding.rule;
+    line += RuleOf(finding.rule).id;
     line += "]\n";
   };
   WriteInOrder(graph.findings.size(), 1, make, out);

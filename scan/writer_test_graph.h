@@ -6,6 +6,7 @@
 // and findings of both levels.
 
 #include "scan/graph.h"
+#include "scan/rules.h"
 
 namespace karvo::scan {
 
@@ -83,13 +84,17 @@ inline Graph WriterTestGraph() {
       {{2, 2, 10}, "MISSING", IncludeKind::kSqlInclude, std::nullopt},
   };
   graph.findings = {
-      {"external-call",
+      {RuleId::kExternalCall,
        Level::kNote,
        {0, 7, 14},
        "PRTLINE is defined by no scanned file",
        "PRTLINE"},
-      {"include-not-found", Level::kNote, {2, 2, 10}, "member MISSING not found", "MISSING"},
-      {"unterminated", Level::kWarning, {2, 6, 3}, "comment left open at the end of the file", ""},
+      {RuleId::kIncludeNotFound, Level::kNote, {2, 2, 10}, "member MISSING not found", "MISSING"},
+      {RuleId::kUnterminated,
+       Level::kWarning,
+       {2, 6, 3},
+       "comment left open at the end of the file",
+       ""},
   };
   return graph;
 }
