@@ -197,6 +197,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Graph graph = ResolveGraph(ScanFiles(paths, settings, 1));
   ExpectAWellFormedGraph(graph, text);
   Expect(SameGraph(graph, ResolveGraph(ScanFiles(paths, settings, 3), 3)));
+  // Scans kept for a later resolving, as the language server keeps them,
+  // give the same graph as scans let go as they are resolved.
+  const std::vector<FileScan> kept = ScanFiles(paths, settings, 1);
+  std::vector<const FileScan*> given;
+  given.reserve(kept.size());
+  for (const FileScan& scan : kept) given.push_back(&scan);
+  Expect(SameGraph(graph, ResolveGraph(given, 3)));
   // Left out, the findings take nothing else with them.
   Graph withoutFindings = graph;
   withoutFindings.findings.clear();

@@ -21,10 +21,10 @@ void ReturnLargeBlocksWhenFreed() {
 #if defined(__GLIBC__)
   constexpr int kLargeBlock = 128 * 1024;
   mallopt(M_MMAP_THRESHOLD, kLargeBlock);
-  // Kept at once, the size that frees the top of a heap stays where it is
-  // as well, and the heaps gave back and took again their top at every turn:
-  // the tree of 100,000 files took 0.1 s more. It is set as high as the
-  // library would raise it.
+  // Setting that size also holds the one at which a heap gives back its
+  // top at its first value, 128 KiB: the heaps then gave back and took again
+  // their top at every turn, and the tree of 100,000 files took 0.1 s more.
+  // It is set as high as the library would raise it.
   constexpr int kHeldTop = 64 * 1024 * 1024;
   mallopt(M_TRIM_THRESHOLD, kHeldTop);
 #endif
