@@ -114,14 +114,19 @@ Workspace::Index Workspace::ReadFolders(const std::vector<std::string>& folders,
   const std::vector<std::string> files =
       folders.empty() ? std::vector<std::string>{} : scan::WalkPaths(folders, extensions).files;
   listed.set_value(files.size());
-  std::vector<scan::FileScan> scans(files.size());
-  scan::ForEachIndex(files.size(), threads, [&](std::size_t file) {
-    scans[file] = scan::ScanFile(files[file], settings, *finder);
-  });
-  for (std::size_t file = 0; file < files.size(); ++file) {
-    index.folderFiles.insert(index.folderFiles.end(), files[file]);
-    index.readings.emplace_hint(index.readings.end(), files[file], std::move(scans[file]));
+  // Each file is read into its place in the readings, made first: read
+  // into a list of their own and moved over, the readings of 100,000
+  // files took that list's 24 MB beside them.
+  std::vector<scan::FileScan*> readings;
+  readings.reserve(files.size());
+  for (const std::string& file : files) {
+    index.folderFiles.insert(index.folderFiles.end(), file);
+    readings.push_back(
+        &index.readings.emplace_hint(index.readings.end(), file, scan::FileScan())->second);
   }
+  scan::ForEachIndex(files.size(), threads, [&](std::size_t file) {
+    *readings[file] = scan::ScanFile(files[file], settings, *finder);
+  });
   return index;
 }
 
