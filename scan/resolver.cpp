@@ -8,6 +8,7 @@
 #include <map>
 #include <numeric>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -29,14 +30,34 @@ struct ExternalName {
   Location at;
 };
 
+/// A scan's own stretch of a list that holds the same for every scan, one
+/// scan after the other: a list of its own for each of the 100,000 scans of
+/// a tree took a block of the heap each.
+template <typename T>
+class Stretch {
+ public:
+  Stretch() = default;
+  Stretch(T* first, std::size_t size) : first_(first), size_(size) {}
+
+  T& operator[](std::size_t i) const { return first_[i]; }
+  T& At(std::size_t i) const {
+    if (i >= size_) throw std::out_of_range("no such item in the scan's stretch");
+    return first_[i];
+  }
+
+ private:
+  T* first_ = nullptr;
+  std::size_t size_ = 0;
+};
+
 /// A file scan that the graph takes in, with where its files and its
 /// procedure blocks stand in the graph.
 struct KeptScan {
   const FileScan* scan = nullptr;
   /// Its place among the scans given.
   std::size_t given = 0;
-  std::vector<std::uint32_t> fileIndex;                   ///< by the scan's own file index
-  std::vector<std::optional<std::uint32_t>> procedureOf;  ///< by block: its procedure id
+  Stretch<std::uint32_t> fileIndex;                   ///< by the scan's own file index
+  Stretch<std::optional<std::uint32_t>> procedureOf;  ///< by block: its procedure id
   /// By call name of the scan: the external name of the set it names, or
   /// null, looked up once for all the calls of that name.
   std::vector<const ExternalName*> inSet;
@@ -319,9 +340,14 @@ class GraphBuilder {
     std::vector<Record> named;
     std::vector<Record> members;
     named.reserve(scans_.size());
+    std::size_t fileCount = 0;
+    for (const KeptScan& kept : scans_) fileCount += kept.scan->files.size();
+    fileIndexes_.resize(fileCount);
+    fileCount = 0;
     for (KeptScan& kept : scans_) {
       const std::vector<FileRecord>& files = kept.scan->files;
-      kept.fileIndex.resize(files.size());
+      kept.fileIndex = Stretch(fileIndexes_.data() + fileCount, files.size());
+      fileCount += files.size();
       for (std::size_t f = 0; f < files.size(); ++f) {
         const std::size_t order = named.size() + members.size();
         (f == 0 ? named : members).push_back(Record{&files[f], &kept.fileIndex[f], order});
@@ -345,7 +371,7 @@ class GraphBuilder {
   }
 
   static Location InGraph(const KeptScan& kept, Location at) {
-    at.file = kept.fileIndex.at(at.file);
+    at.file = kept.fileIndex.At(at.file);
     return at;
   }
 
@@ -360,9 +386,14 @@ class GraphBuilder {
       std::optional<std::uint32_t>* id = nullptr;  ///< the block's in KeptScan::procedureOf
     };
     std::vector<Reading> readings;
+    std::size_t blockCount = 0;
+    for (const KeptScan& kept : scans_) blockCount += kept.scan->blocks.size();
+    procedureOfBlocks_.resize(blockCount);
+    blockCount = 0;
     for (KeptScan& kept : scans_) {
       const std::vector<Block>& blocks = kept.scan->blocks;
-      kept.procedureOf.resize(blocks.size());
+      kept.procedureOf = Stretch(procedureOfBlocks_.data() + blockCount, blocks.size());
+      blockCount += blocks.size();
       for (std::uint32_t b = 0; b < blocks.size(); ++b) {
         if (blocks[b].kind == BlockKind::kProcedure) {
           readings.push_back({InGraph(kept, blocks[b].at), &kept, b, &kept.procedureOf[b]});
@@ -430,7 +461,7 @@ class GraphBuilder {
     const std::vector<Block>& blocks = kept.scan->blocks;
     while (block && blocks.at(*block).kind != BlockKind::kProcedure) block = blocks[*block].parent;
     if (!block) return std::nullopt;
-    return kept.procedureOf.at(*block);
+    return kept.procedureOf.At(*block);
   }
 
   /// The names of the external procedures and their entries; the first
@@ -619,7 +650,7 @@ class GraphBuilder {
     if (declaration == nullptr) return ResolveInSet(kept, raw, ExternalBasis::kUndeclared);
     switch (declaration->what) {
       case Declared::kProcedure:
-        if (const auto target = kept.procedureOf.at(declaration->block)) {
+        if (const auto target = kept.procedureOf.At(declaration->block)) {
           site.resolution = Resolution::kInternal;
           site.target = target;
           site.targetAt = InGraph(kept, declaration->at);
@@ -679,7 +710,7 @@ class GraphBuilder {
       for (const Include& include : kept.scan->includes) {
         graph_.includes.push_back(include);
         graph_.includes.back().at = InGraph(kept, include.at);
-        if (include.file) graph_.includes.back().file = kept.fileIndex.at(*include.file);
+        if (include.file) graph_.includes.back().file = kept.fileIndex.At(*include.file);
       }
     }
     const auto key = [](const Include& i) { return std::tie(i.at, i.member, i.kind, i.file); };
@@ -908,6 +939,9 @@ class GraphBuilder {
 
   std::vector<FileScan>* owned_;
   std::vector<KeptScan> scans_;
+  /// The stretches of the scans: KeptScan::fileIndex and procedureOf.
+  std::vector<std::uint32_t> fileIndexes_;
+  std::vector<std::optional<std::uint32_t>> procedureOfBlocks_;
   unsigned threads_;
   GraphFindings findings_;
   /// Where the findings of the calls stand among the graph's findings.
