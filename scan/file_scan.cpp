@@ -1,6 +1,8 @@
 #include "scan/file_scan.h"
 
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace karvo::scan {
 
@@ -8,12 +10,12 @@ namespace {
 
 /// The declaration of the innermost block around the call that declares
 /// its name, or none.
-const Declaration* DeclarationOf(const FileScan& scan, const RawCall& call) {
+const Declaration* DeclarationOf(const FileScan& scan, const RawCall& call,
+                                 const std::string& name) {
   if (call.kind == CallKind::kCicsLink || call.kind == CallKind::kCicsXctl ||
       call.kind == CallKind::kSqlCall) {
     return nullptr;
   }
-  const std::string& name = scan.NameOf(call);
   for (std::optional<std::uint32_t> block = call.block; block;
        block = scan.blocks.at(*block).parent) {
     const DeclaredNames& declared = scan.declared.at(*block);
@@ -31,9 +33,13 @@ const Declaration* InnermostDeclaration(const FileScan& scan, const RawCall& cal
 
 void DecideCalls(FileScan& scan) {
   std::unordered_map<const Declaration*, std::uint32_t> indexOf;
+  // The blocks' declarations are found by strings: each name is made one once.
+  std::vector<std::string> names;
+  names.reserve(scan.callNames.size());
+  for (std::size_t n = 0; n < scan.callNames.size(); ++n) names.emplace_back(scan.callNames[n]);
   scan.deciding.clear();
   for (RawCall& call : scan.calls) {
-    const Declaration* declaration = DeclarationOf(scan, call);
+    const Declaration* declaration = DeclarationOf(scan, call, names[call.name]);
     if (declaration == nullptr) {
       call.decider = RawCall::kUndecided;
       continue;

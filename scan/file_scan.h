@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -50,6 +52,31 @@ struct Block {
 
 /// The names a block declares, with what as; they hold for the whole block.
 using DeclaredNames = std::unordered_map<std::string, Declaration>;
+
+/// Names one after the other in one text, each found by its number: the
+/// ten or so names each small file calls took a string of 32 bytes each.
+class NameList {
+ public:
+  /// Adds the name at the end; its number.
+  std::uint32_t Add(std::string_view name) {
+    text_.append(name);
+    ends_.push_back(text_.size());
+    return static_cast<std::uint32_t>(ends_.size() - 1);
+  }
+  std::string_view operator[](std::size_t i) const {
+    const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
+    return std::string_view(text_).substr(begin, ends_[i] - begin);
+  }
+  std::size_t size() const { return ends_.size(); }
+  void ShrinkToFit() {
+    text_.shrink_to_fit();
+    ends_.shrink_to_fit();
+  }
+
+ private:
+  std::string text_;
+  std::vector<std::size_t> ends_;  ///< by name, where it ends in text_
+};
 
 /// A call site as the text gives it, before its name is resolved. Its name
 /// stands once in FileScan::callNames, however often the text calls or
@@ -100,7 +127,7 @@ struct FileScan {
   /// when empty.
   ChunkedList<RawCall> calls;
   /// The names of the calls, each once, in the order first called.
-  std::vector<std::string> callNames;
+  NameList callNames;
   /// The declarations that decide the raw calls, each once: all that
   /// resolution reads of the blocks' declarations.
   std::vector<Declaration> deciding;
@@ -112,7 +139,7 @@ struct FileScan {
   /// system's reason, or "not text" (then files[0] is all there is).
   std::optional<std::string> failure;
 
-  const std::string& NameOf(const RawCall& call) const { return callNames[call.name]; }
+  std::string_view NameOf(const RawCall& call) const { return callNames[call.name]; }
 };
 
 /// The declaration that decides what the call's name is, once DecideCalls

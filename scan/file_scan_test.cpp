@@ -24,8 +24,7 @@ FileScan NestedScan() {
 }
 
 void AddCall(FileScan& scan, std::uint32_t block, const std::string& name, CallKind kind) {
-  scan.callNames.push_back(name);
-  const auto index = static_cast<std::uint32_t>(scan.callNames.size() - 1);
+  const std::uint32_t index = scan.callNames.Add(name);
   scan.calls.push_back(RawCall{block, Location{0, 9, 1}, index, kind, false, {}});
 }
 
@@ -53,6 +52,16 @@ TEST(DecideCalls, NotesTheDeclarationOfTheNearestBlockThatDeclaresTheName) {
   EXPECT_EQ(InnermostDeclaration(scan, scan.calls[3]), nullptr);
   EXPECT_EQ(InnermostDeclaration(scan, scan.calls[4]), nullptr);
   EXPECT_TRUE(scan.declared.empty());
+}
+
+TEST(NameList, GivesEachNameByItsNumber) {
+  const std::vector<std::string> names = {"A", std::string(40, 'N'), "A_LONGER_NAME_THAN_SIXTEEN",
+                                          "B"};
+  NameList list;
+  for (std::size_t n = 0; n < names.size(); ++n) EXPECT_EQ(list.Add(names[n]), n);
+  list.ShrinkToFit();
+  ASSERT_EQ(list.size(), names.size());
+  for (std::size_t n = 0; n < names.size(); ++n) EXPECT_EQ(list[n], names[n]);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ std::vector<std::string> Calls(const FileScan& scan) {
   std::vector<std::string> calls;
   for (const RawCall& call : scan.calls) {
     calls.push_back(std::to_string(call.at.file) + ":" + std::to_string(call.at.line) + ":" +
-                    std::to_string(call.at.column) + " " + scan.NameOf(call));
+                    std::to_string(call.at.column) + " " + std::string(scan.NameOf(call)));
   }
   return calls;
 }

@@ -580,7 +580,7 @@ class GraphBuilder {
   /// name is called again and again (the 2.29 million call sites of ten
   /// files of 70 MB, by a few thousand names).
   void LookUpInSet(KeptScan& kept) const {
-    const std::vector<std::string>& names = kept.scan->callNames;
+    const NameList& names = kept.scan->callNames;
     kept.inSet.resize(names.size());
     for (std::size_t n = 0; n < names.size(); ++n) {
       const auto found = externalNames_.find(names[n]);
@@ -593,7 +593,7 @@ class GraphBuilder {
   static void ReleaseReading(FileScan& scan) {
     scan.calls.clear();
     scan.calls.shrink_to_fit();
-    scan.callNames = std::vector<std::string>();
+    scan.callNames = NameList();
     scan.blocks = std::vector<Block>();
   }
 
@@ -698,7 +698,7 @@ class GraphBuilder {
   /// The call site resolved, with the caller, name, kind and place of the raw call.
   static CallSite Placed(const KeptScan& kept, const RawCall& raw, CallSite site) {
     site.caller = NearestProcedure(kept, raw.block);
-    site.name = kept.scan->NameOf(raw);
+    site.name = std::string(kept.scan->NameOf(raw));
     site.kind = raw.kind;
     site.at = InGraph(kept, raw.at);
     site.form = raw.form;

@@ -194,6 +194,22 @@ class StatementReader {
     while (!open_.empty()) CloseInnermost(nullptr);
   }
 
+  /// Gives the scan the names that the raw calls left give, each once, in
+  /// the order of the calls: the names of the candidates dropped as data
+  /// go.
+  void KeepCalledNames() {
+    constexpr std::uint32_t kNotCalled = std::numeric_limits<std::uint32_t>::max();
+    std::vector<std::uint32_t> kept(names_.size(), kNotCalled);
+    NameList names;
+    for (RawCall& call : scan_.calls) {
+      std::uint32_t& index = kept[call.name];
+      if (index == kNotCalled) index = names.Add(*names_[call.name]);
+      call.name = index;
+    }
+    names.ShrinkToFit();
+    scan_.callNames = std::move(names);
+  }
+
  private:
   // --- Tokens -------------------------------------------------------------
 
@@ -812,12 +828,11 @@ class StatementReader {
     settled_.push_back(settled);
   }
 
-  /// The index of the name in FileScan::callNames, where it is added the
-  /// first time it is called.
+  /// The number of the name among those called, given the first time it is.
   std::uint32_t NameIndex(std::string name) {
     const auto [found, added] =
-        nameIndex_.emplace(std::move(name), static_cast<std::uint32_t>(scan_.callNames.size()));
-    if (added) scan_.callNames.push_back(found->first);
+        nameIndex_.emplace(std::move(name), static_cast<std::uint32_t>(names_.size()));
+    if (added) names_.push_back(&found->first);
     return found->second;
   }
 
@@ -1034,7 +1049,7 @@ class StatementReader {
   void KeepCalledDeclarations(DeclaredNames& declared, std::size_t firstCall) {
     if (declared.empty()) return;
     ++closings_;
-    calledAt_.resize(scan_.callNames.size(), 0);
+    calledAt_.resize(names_.size(), 0);
     for (std::size_t k = firstCall; k < scan_.calls.size(); ++k) {
       calledAt_[scan_.calls[k].name] = closings_;
     }
@@ -1085,7 +1100,7 @@ class StatementReader {
     for (std::size_t k = firstCall; k < scan_.calls.size(); ++k) {
       bool settled = settled_[k];
       if (!settled) {
-        const std::string& name = scan_.NameOf(scan_.calls[k]);
+        const std::string& name = *names_[scan_.calls[k].name];
         std::optional<Declared> what = DeclaredIn(block, name);
         if (!what && parent) what = DeclaredIn(*parent, name);
         if (what && IsData(*what)) continue;
@@ -1111,8 +1126,9 @@ class StatementReader {
   /// Per call site: whether it is settled; for a candidate function
   /// reference, whether a block around it has declared its name.
   std::vector<bool> settled_;
-  /// By name, its index in FileScan::callNames.
+  /// By name, its number among those called; and by number, the name.
   std::unordered_map<std::string, std::uint32_t> nameIndex_;
+  std::vector<const std::string*> names_;
   /// Blocks closed so far; by name index, the closing at which a call
   /// within the closing block last gave the name.
   std::uint32_t closings_ = 0;
@@ -1125,33 +1141,14 @@ class StatementReader {
   CallLead lead_ = CallLead::kLineStart;
 };
 
-/// Leaves in FileScan::callNames only the names that the raw calls left
-/// give, in the order of the calls: the names of the candidates dropped as
-/// data go.
-void KeepCalledNames(FileScan& scan) {
-  constexpr std::uint32_t kNotCalled = std::numeric_limits<std::uint32_t>::max();
-  std::vector<std::uint32_t> kept(scan.callNames.size(), kNotCalled);
-  std::vector<std::string> names;
-  for (RawCall& call : scan.calls) {
-    std::uint32_t& index = kept[call.name];
-    if (index == kNotCalled) {
-      index = static_cast<std::uint32_t>(names.size());
-      names.push_back(std::move(scan.callNames[call.name]));
-    }
-    call.name = index;
-  }
-  names.shrink_to_fit();
-  scan.callNames = std::move(names);
-}
-
 }  // namespace
 
 void ReadStatements(TokenFeed& feed, FileScan& scan) {
   {
     StatementReader reader(feed, scan);
     reader.ReadAll();
+    reader.KeepCalledNames();
   }
-  KeepCalledNames(scan);
   // The calls' last piece is kept to its size: a small file's are most of its room.
   scan.calls.shrink_to_fit();
 }

@@ -55,7 +55,7 @@ std::vector<std::string> Calls(const std::string& text) {
   std::vector<std::string> calls;
   for (const RawCall& call : scan.calls) {
     calls.push_back(std::to_string(call.at.line) + ":" + std::to_string(call.at.column) + " " +
-                    scan.NameOf(call) + " " + KindName(call.kind) +
+                    std::string(scan.NameOf(call)) + " " + KindName(call.kind) +
                     (call.dynamicForm ? " dynamic" : "") + " in " + BlockName(scan, call.block));
   }
   return calls;
@@ -179,7 +179,10 @@ TEST(FunctionReferences, AreDroppedWhereTheirBlockDeclaresThemAsData) {
                                       "6:44 SIB function in INNER", "7:9 LATE function in INNER",
                                       "11:11 W function in OUTER"}));
   // Each name the calls left give stands once; those of the uses dropped go.
-  EXPECT_EQ(Read(text).callNames, (std::vector<std::string>{"W", "E", "SIB", "LATE"}));
+  const NameList names = Read(text).callNames;
+  std::vector<std::string> kept;
+  for (std::size_t n = 0; n < names.size(); ++n) kept.emplace_back(names[n]);
+  EXPECT_EQ(kept, (std::vector<std::string>{"W", "E", "SIB", "LATE"}));
 }
 
 TEST(FunctionReferences, OfAStatementTooLongToHoldAreReadInItsParts) {
