@@ -50,8 +50,8 @@ class DiagnosticsPublisher {
 
   /// Each file that has findings, with them, in the order of the graph's
   /// files, that of their paths: runs of the graph's own findings, where a
-  /// list of them with a copy of its path for each file took 20 MB over
-  /// 100,000 files at every Publish.
+  /// list of them with a copy of its path for each file, made at every
+  /// Publish, took the peak over 100,000 files 7 MiB higher.
   std::vector<FileFindings> CurrentFindings();
   void Send(const std::string& path, const scan::Finding* begin, const scan::Finding* end);
 

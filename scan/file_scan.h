@@ -112,7 +112,7 @@ struct FileScan {
   /// notes in each raw call the declaration that decides it, and these go:
   /// kept in the blocks, their emptied tables took 56 bytes a block, and
   /// their buckets more, for as long as the scan was held (the tree of
-  /// 100,000 files peaked at 270 MiB with them, at 257 MiB without).
+  /// 100,000 files peaked at 264 MiB with them, at 251 MiB without).
   std::vector<DeclaredNames> declared;
   /// Every call site, with the candidates for function references: names
   /// used in an expression (kind kFunction), of which resolution keeps those

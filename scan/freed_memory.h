@@ -14,7 +14,7 @@ void ReturnFreedMemory();
 /// but raises that size to that of each such block freed, after which the
 /// large lists a scan lets go stay in its heaps, beside those made next:
 /// the call sites of ten files of 70 MB, made as their raw calls are let
-/// go, peaked at 400 MiB with the size raised and at 279 MiB with it kept.
+/// go, peaked at 391 MiB with the size raised and at 279 MiB with it kept.
 void ReturnLargeBlocksWhenFreed();
 
 }  // namespace karvo::scan

@@ -531,8 +531,8 @@ class GraphBuilder {
   /// call sites of such a part (a third to a half of its raw calls, of 80
   /// bytes) take a block the system maps on its own and takes back once
   /// they are joined; those of the 100,000 files of a tree, in parts of
-  /// 4,096 raw calls, stayed in the heaps beside the graph's (298 MiB at the
-  /// peak, against 270 MiB).
+  /// 4,096 raw calls, stayed in the heaps beside the graph's (291 MiB at the
+  /// peak, against 264 MiB).
   std::vector<std::size_t> PartsOfScans() const {
     constexpr std::size_t kPartRawCalls = 16384;
     std::vector<std::size_t> firstOf{0};
@@ -947,8 +947,8 @@ class GraphBuilder {
   /// Where the findings of the calls stand among the graph's findings.
   std::pair<std::size_t, std::size_t> callFindings_;
   /// By name: the names are those of the graph's procedures, which stay
-  /// where they are once made, rather than copies (166,000 of them for a
-  /// tree of 100,000 files).
+  /// where they are once made, rather than copies (of the names of the
+  /// 100,282 external procedures of a tree of 100,000 files).
   std::unordered_map<std::string_view, ExternalName> externalNames_;
   Graph graph_;
 };
