@@ -10,7 +10,7 @@ namespace karvo::scan {
 
 /// A list that grows in pieces, as a deque does, so that it never holds its
 /// old and its new room at once, nor more than one piece of room unused; but
-/// it takes no room while empty, and its pieces grow with it, from 8 items
+/// it takes no room while empty, and its pieces grow with it, from 16 items
 /// to kLargestChunk: a file of a few calls takes a few hundred bytes, where
 /// a deque takes its map and a piece of 512 bytes even when empty.
 template <typename T>
@@ -23,7 +23,9 @@ class ChunkedList {
   using iterator = Iterator<false>;
   using const_iterator = Iterator<true>;
 
-  static constexpr std::size_t kFirstChunk = 8;
+  /// A small file's raw calls, a dozen or so, fit the first piece: from 8
+  /// they took two pieces and a list of them.
+  static constexpr std::size_t kFirstChunk = 16;
   static constexpr std::size_t kLargestChunk = 4096;
 
   std::size_t size() const { return size_; }
@@ -90,9 +92,9 @@ class ChunkedList {
   const_iterator end() const { return const_iterator(&chunks_, chunks_.size()); }
 
  private:
-  /// The items of the pieces that double, 8 to kLargestChunk.
+  /// The items of the pieces that double, kFirstChunk to kLargestChunk.
   static constexpr std::size_t kDoublingItems = 2 * kLargestChunk - kFirstChunk;
-  static constexpr std::size_t kDoublingChunks = 10;
+  static constexpr std::size_t kDoublingChunks = 9;
   static_assert(kFirstChunk << (kDoublingChunks - 1) == kLargestChunk);
 
   struct Place {

@@ -19,15 +19,16 @@ std::vector<int> Indexed(const ChunkedList<int>& list) {
 // largest ones after them, grown and then cut to each smaller edge: the
 // list holds what a vector would, by index and walked.
 TEST(ChunkedListTest, HoldsWhatAVectorHoldsAcrossTheEdgesOfItsPieces) {
-  const std::size_t doubling = 2 * ChunkedList<int>::kLargestChunk - ChunkedList<int>::kFirstChunk;
+  const std::size_t first = ChunkedList<int>::kFirstChunk;
+  const std::size_t doubling = 2 * ChunkedList<int>::kLargestChunk - first;
   const std::vector<std::size_t> sizes = {0,
                                           1,
-                                          7,
-                                          8,
-                                          9,
-                                          23,
-                                          24,
-                                          25,
+                                          first - 1,
+                                          first,
+                                          first + 1,
+                                          3 * first - 1,
+                                          3 * first,
+                                          3 * first + 1,
                                           doubling - 1,
                                           doubling,
                                           doubling + 1,
