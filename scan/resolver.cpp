@@ -330,12 +330,14 @@ class GraphBuilder {
   /// first record kept. The files named for the scan come in that order
   /// already: only the members read in place are sorted, then merged with
   /// them, and each record learns its file's index from the merge rather
-  /// than from a search.
+  /// than from a search. The records of scans the graph owns are moved
+  /// into it, not copied: a path each, for the 100,000 files of a tree.
   void MergeFiles() {
     struct Record {
       const FileRecord* file = nullptr;
       std::uint32_t* index = nullptr;  ///< its place in KeptScan::fileIndex
       std::size_t order = 0;           ///< among the records of all scans, in turn
+      FileRecord* owned = nullptr;     ///< the same record, where the graph owns its scan
     };
     std::vector<Record> named;
     std::vector<Record> members;
@@ -348,9 +350,12 @@ class GraphBuilder {
       const std::vector<FileRecord>& files = kept.scan->files;
       kept.fileIndex = Stretch(fileIndexes_.data() + fileCount, files.size());
       fileCount += files.size();
+      std::vector<FileRecord>* owned = owned_ != nullptr ? &(*owned_)[kept.given].files : nullptr;
       for (std::size_t f = 0; f < files.size(); ++f) {
         const std::size_t order = named.size() + members.size();
-        (f == 0 ? named : members).push_back(Record{&files[f], &kept.fileIndex[f], order});
+        (f == 0 ? named : members)
+            .push_back(Record{&files[f], &kept.fileIndex[f], order,
+                              owned != nullptr ? &(*owned)[f] : nullptr});
       }
     }
     const auto before = [](const Record& a, const Record& b) {
@@ -364,7 +369,11 @@ class GraphBuilder {
     std::merge(named.begin(), named.end(), members.begin(), members.end(), records.begin(), before);
     for (const Record& record : records) {
       if (graph_.files.empty() || graph_.files.back().path != record.file->path) {
-        graph_.files.push_back(*record.file);
+        if (record.owned != nullptr) {
+          graph_.files.push_back(std::move(*record.owned));
+        } else {
+          graph_.files.push_back(*record.file);
+        }
       }
       *record.index = static_cast<std::uint32_t>(graph_.files.size() - 1);
     }
