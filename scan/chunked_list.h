@@ -65,14 +65,14 @@ class ChunkedList {
   }
 
   /// Hands each item to take, in order, letting each piece go once its
-  /// items are taken; the list is empty after.
+  /// items are taken; the list is empty after, and holds no room.
   template <typename Take>
   void TakeEach(const Take& take) {
     for (std::vector<T>& chunk : chunks_) {
       for (T& item : chunk) take(item);
       chunk = std::vector<T>();
     }
-    clear();
+    *this = ChunkedList();
   }
 
   void clear() {

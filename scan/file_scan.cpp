@@ -33,7 +33,8 @@ const Declaration* InnermostDeclaration(const FileScan& scan, const RawCall& cal
 
 void DecideCalls(FileScan& scan) {
   std::unordered_map<const Declaration*, std::uint32_t> indexOf;
-  // The blocks' declarations are found by strings: each name is made one once.
+  // The blocks' declarations are found by strings: each call name is made
+  // one once, not at each call.
   std::vector<std::string> names;
   names.reserve(scan.callNames.size());
   for (std::size_t n = 0; n < scan.callNames.size(); ++n) names.emplace_back(scan.callNames[n]);

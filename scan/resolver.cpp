@@ -597,11 +597,9 @@ class GraphBuilder {
     }
   }
 
-  /// Nothing reads the raw calls and the blocks of a scan again once its
-  /// calls are resolved; its includes and findings are still merged.
+  /// Nothing reads the call names and the blocks of a scan again once its
+  /// raw calls are taken; its includes and findings are still merged.
   static void ReleaseReading(FileScan& scan) {
-    scan.calls.clear();
-    scan.calls.shrink_to_fit();
     scan.callNames = NameList();
     scan.blocks = std::vector<Block>();
   }

@@ -28,7 +28,8 @@ enum class RuleId : std::uint8_t {
 inline constexpr std::size_t kRuleCount = 10;
 
 /// A rule as the outputs describe it: its stable id (as the outputs give
-/// Finding::rule, and as --disable names it), its level, and its texts for SARIF and the README.
+/// Finding::rule, and as --disable names it), its level, and its texts for
+/// SARIF and the README.
 struct Rule {
   RuleId rule = RuleId::kExternalCall;
   std::string_view id;

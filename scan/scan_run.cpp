@@ -333,8 +333,9 @@ void DropDisabled(const std::vector<std::string>& disabled, std::vector<Finding>
   if (disabled.empty()) return;
   std::array<bool, kRuleCount> left{};
   for (const std::string& id : disabled) {
-    if (const std::optional<RuleId> rule = FindRule(id))
+    if (const std::optional<RuleId> rule = FindRule(id)) {
       left.at(static_cast<std::size_t>(*rule)) = true;
+    }
   }
   findings.erase(std::remove_if(findings.begin(), findings.end(),
                                 [&](const Finding& finding) {
