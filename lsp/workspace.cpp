@@ -111,8 +111,9 @@ Workspace::Index Workspace::ReadFolders(const std::vector<std::string>& folders,
                                         std::shared_ptr<scan::IncludeFinder> finder,
                                         unsigned threads, std::promise<std::size_t> listed) {
   Index index;
-  const std::vector<std::string> files =
-      folders.empty() ? std::vector<std::string>{} : scan::WalkPaths(folders, extensions).files;
+  const std::vector<std::string> files = folders.empty()
+                                             ? std::vector<std::string>{}
+                                             : scan::WalkPaths(folders, extensions, threads).files;
   listed.set_value(files.size());
   // Each file is read into its place in the readings, made first: read
   // into a list of their own and moved over, the readings of 100,000

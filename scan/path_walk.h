@@ -34,8 +34,9 @@ bool WantedExtension(const std::filesystem::path& file, const std::vector<std::s
 /// whose extension, case ignored, is one of extensions (without the dot).
 /// Symbolic links to directories are not followed, so that no walk loops.
 /// A PATH that does not exist, or a directory that cannot be listed, is a
-/// failure, and the rest is still walked.
+/// failure, and the rest is still walked. A directory's subdirectories
+/// are walked on up to threads threads.
 WalkResult WalkPaths(const std::vector<std::string>& paths,
-                     const std::vector<std::string>& extensions);
+                     const std::vector<std::string>& extensions, unsigned threads = 1);
 
 }  // namespace karvo::scan

@@ -44,6 +44,17 @@ TEST_F(PathWalk, WalksDirectoriesForTheExtensionsInByteOrderOfThePaths) {
             (std::vector<std::string>{"src/notes.txt", "src/x.pli.bak"}));
 }
 
+TEST_F(PathWalk, FindsTheSameFilesWalkingSubdirectoriesSideBySide) {
+  for (const char* file : {"src/a.pli", "src/a/x.pli", "src/a/b/y.pli", "src/a-b/z.pli",
+                           "src/c/d/e/f.pli", "src/c/g.pli", "src/c.pli", "src/h/i.pli"}) {
+    directory.Write(file, "");
+  }
+  const WalkResult alone = WalkPaths({Root() + "src"}, kDefaultExtensions, 1);
+  const WalkResult sideBySide = WalkPaths({Root() + "src"}, kDefaultExtensions, 4);
+  EXPECT_EQ(alone.files.size(), 8U);
+  EXPECT_EQ(sideBySide.files, alone.files);
+}
+
 TEST_F(PathWalk, TakesANamedFileWhateverItsExtensionAndEachFileOnce) {
   directory.Write("src/a.pli", "");
   directory.Write("src/notes.txt", "");

@@ -4,6 +4,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <streambuf>
@@ -60,6 +61,12 @@ ScanExitStatus Show(std::ostream& output, const std::string& text, std::ostream&
 unsigned ThreadCount(unsigned asked, std::size_t files) {
   const unsigned wanted = asked != 0 ? asked : std::max(1U, std::thread::hardware_concurrency());
   return static_cast<unsigned>(std::min<std::size_t>(wanted, std::max<std::size_t>(files, 1)));
+}
+
+// The files the PATHs name, their directories walked side by side.
+WalkResult WalkOptionPaths(const ScanOptions& options) {
+  return WalkPaths(options.paths, options.extensions,
+                   ThreadCount(options.threads, std::numeric_limits<std::size_t>::max()));
 }
 
 // Whether -o names one of the files to scan, which writing would lose.
@@ -235,7 +242,7 @@ Graph ScanAndResolve(const std::vector<std::string>& files, const ScanOptions& o
 
 ScanExitStatus Scan(const ScanOptions& options, std::ostream& output, std::ostream& errors) {
   ReturnLargeBlocksWhenFreed();
-  const WalkResult walk = WalkPaths(options.paths, options.extensions);
+  const WalkResult walk = WalkOptionPaths(options);
   bool failed = TellWalkFailures(walk, errors);
   if (!options.outputPath.empty() && OutputIsScanned(options.outputPath, walk.files)) {
     TellFailure(errors, options.outputPath, "-o names a file of the scan");
@@ -305,7 +312,7 @@ std::optional<view::Report> ReadExplainedReport(const std::string& path, std::os
 ScanExitStatus Explain(const ScanOptions& options, std::ostream& output, std::ostream& errors) {
   const std::optional<view::Report> report = ReadExplainedReport(options.explainedReport, errors);
   if (!report) return kScanFailure;
-  const WalkResult walk = WalkPaths(options.paths, options.extensions);
+  const WalkResult walk = WalkOptionPaths(options);
   bool failed = TellWalkFailures(walk, errors);
   std::vector<std::string> written = walk.files;
   written.push_back(options.explainedReport);
