@@ -41,15 +41,6 @@ std::string CycleMessage(const std::string& member) {
   return "include member " + member + " includes itself; it is not read again";
 }
 
-/// What tells two paths of one file apart from two files: the canonical
-/// path where there is one.
-std::string IdentityOf(const std::string& path) {
-  std::error_code error;
-  const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, error);
-  return error ? std::filesystem::path(path).lexically_normal().generic_string()
-               : canonical.generic_string();
-}
-
 /// A file of the include stack: the file named, or a member read in place;
 /// or a member still to be looked for, once the text before it has ended.
 struct StackEntry {
@@ -160,7 +151,7 @@ class IncludeStack final : public TokenFeed {
       return;
     }
     KnowFileIdentity();
-    entry.identity = IdentityOf(*path);
+    entry.identity = finder_.IdentityOf(*path);
     entry.file = FileIndex(entry.identity, *path);
     include.file = entry.file;
     Record(include);
@@ -183,7 +174,7 @@ class IncludeStack final : public TokenFeed {
   void KnowFileIdentity() {
     StackEntry& file = stack_.front();
     if (!file.identity.empty()) return;
-    file.identity = IdentityOf(scan_.files[0].path);
+    file.identity = finder_.IdentityOf(scan_.files[0].path);
     fileIndex_.emplace(file.identity, 0);
   }
 

@@ -24,6 +24,14 @@ std::string DirectoryOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+/// The canonical path, or the path made normal where it has none (a part
+/// of it is missing or cannot be read).
+std::string FullIdentityOf(const std::filesystem::path& path) {
+  std::error_code error;
+  const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, error);
+  return error ? path.lexically_normal().generic_string() : canonical.generic_string();
+}
+
 }  // namespace
 
 std::string JoinPath(const std::string& directory, const std::string& relative) {
@@ -73,6 +81,36 @@ std::optional<std::string> IncludeFinder::FindIn(const std::string& directory,
     if (differing != listing.byFoldedName.end()) return JoinPath(searched, differing->second);
   }
   return std::nullopt;
+}
+
+std::string IncludeFinder::IdentityOf(const std::string& path) {
+  namespace fs = std::filesystem;
+  // The canonical path of a file that is no link is that of its directory
+  // joined with its name: a system call per part of the path (five for
+  // each file of a tree) is made once per directory.
+  const fs::path file(path);
+  const fs::path name = file.filename();
+  std::error_code error;
+  if (name.empty() || name == "." || name == ".." || fs::is_symlink(file, error) || error) {
+    return FullIdentityOf(file);
+  }
+  const std::string canonicalDirectory = CanonicalDirectory(file.parent_path().string());
+  if (canonicalDirectory.empty()) return FullIdentityOf(file);
+  return (fs::path(canonicalDirectory) / name).generic_string();
+}
+
+std::string IncludeFinder::CanonicalDirectory(const std::string& directory) {
+  {
+    const std::lock_guard<std::mutex> lock(directoriesMutex_);
+    const auto known = canonicalDirectories_.find(directory);
+    if (known != canonicalDirectories_.end()) return known->second;
+  }
+  std::error_code error;
+  const std::filesystem::path canonical =
+      std::filesystem::canonical(directory.empty() ? "." : directory, error);
+  std::string found = error ? std::string() : canonical.generic_string();
+  const std::lock_guard<std::mutex> lock(directoriesMutex_);
+  return canonicalDirectories_.emplace(directory, std::move(found)).first->second;
 }
 
 const IncludeFinder::Listing& IncludeFinder::ListingOf(const std::string& directory) {

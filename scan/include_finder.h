@@ -27,6 +27,12 @@ class IncludeFinder {
   /// several threads at once.
   std::optional<std::string> Find(const std::string& member, const std::string& includingFile);
 
+  /// What tells two paths of one file apart from two files: its canonical
+  /// path where there is one, else the path made normal. The canonical
+  /// path of each directory is kept, so that a file costs one look at
+  /// whether it is a link. Safe to call from several threads at once.
+  std::string IdentityOf(const std::string& path);
+
  private:
   /// The regular files of a directory.
   struct Listing {
@@ -38,6 +44,8 @@ class IncludeFinder {
   };
 
   std::optional<std::string> FindIn(const std::string& directory, const std::string& member);
+  /// The directory's canonical path, empty where it has none.
+  std::string CanonicalDirectory(const std::string& directory);
   const Listing& ListingOf(const std::string& directory);
   static Listing List(const std::string& directory);
 
@@ -47,6 +55,9 @@ class IncludeFinder {
   /// A map's entries stay where they are as others are added, so a
   /// listing is read outside the lock.
   std::map<std::string, Listing> listings_;
+  std::mutex directoriesMutex_;
+  /// By directory as asked: its canonical path, empty where it has none.
+  std::unordered_map<std::string, std::string> canonicalDirectories_;
 };
 
 /// A directory joined with a relative path, with one / between them; the

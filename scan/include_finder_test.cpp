@@ -119,5 +119,29 @@ TEST(MemberSearch, OneFinderServesThreadsAtOnce) {
   for (const auto& mine : found) EXPECT_EQ(mine, expected);
 }
 
+TEST(FileIdentity, IsTheCanonicalPathOfTheFileHoweverItIsNamed) {
+  namespace fs = std::filesystem;
+  ScopedTempDir directory;
+  const std::string root = directory.Path().generic_string();
+  directory.Write("src/a.pli", "");
+  directory.Write("src/sub/b.pli", "");
+  const std::string canonical = fs::canonical(directory.Path() / "src" / "a.pli").generic_string();
+  IncludeFinder finder({}, {});
+  std::vector<std::string> names = {root + "/src/a.pli", root + "/src/sub/../a.pli",
+                                    root + "/src/./a.pli", root + "//src/a.pli"};
+  std::error_code error;
+  fs::create_directory_symlink(directory.Path() / "src", directory.Path() / "linked", error);
+  if (!error) fs::create_symlink(directory.Path() / "src" / "a.pli", directory.Path() / "a", error);
+  if (!error) names.insert(names.end(), {root + "/linked/a.pli", root + "/a"});
+  for (const std::string& name : names) {
+    EXPECT_EQ(finder.IdentityOf(name), canonical) << name;
+    EXPECT_EQ(finder.IdentityOf(name), fs::weakly_canonical(name).generic_string()) << name;
+  }
+  EXPECT_NE(finder.IdentityOf(root + "/src/sub/b.pli"), canonical);
+  EXPECT_EQ(finder.IdentityOf(root + "/src/missing/../x.pli"),
+            fs::weakly_canonical(root + "/src/missing/../x.pli").generic_string())
+      << "a path through a missing directory";
+}
+
 }  // namespace
 }  // namespace karvo::scan

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <ostream>
@@ -13,6 +14,18 @@ namespace karvo::scan {
 /// or of memory) leaves its share to those that run.
 void ForEachIndex(std::size_t count, unsigned threads,
                   const std::function<void(std::size_t)>& work);
+
+/// Calls work(i) once for every i below count, as ForEachIndex does, a
+/// stretch of 4,096 indexes at a time: for work of a few reads each, taken
+/// one index at a time, the threads would wait on each other for the next.
+template <typename Work>
+void ForEachInStretches(std::size_t count, unsigned threads, const Work& work) {
+  constexpr std::size_t kStretch = 4096;
+  ForEachIndex((count + kStretch - 1) / kStretch, threads, [&](std::size_t stretch) {
+    const std::size_t end = std::min(count, (stretch + 1) * kStretch);
+    for (std::size_t i = stretch * kStretch; i < end; ++i) work(i);
+  });
+}
 
 /// Writes to out the text of count items, in their order, each item's text
 /// appended by make(i, text): the texts are made side by side on up to
