@@ -51,6 +51,8 @@ struct StackEntry {
   /// The bytes of a file read from disk, or those of a text held in memory.
   std::unique_ptr<FileBytes> bytes;
   std::unique_ptr<TextBytes> text;
+  /// The text of a member, where the finder keeps it.
+  std::shared_ptr<const MemberText> kept;
   std::unique_ptr<Lexer> lexer;
 };
 
@@ -162,7 +164,7 @@ class IncludeStack final : public TokenFeed {
     }
     const bool readBefore = read_.count(entry.identity) != 0;
     if (request.kind == IncludeKind::kXInclude && readBefore) return;
-    if (!OpenLexer(entry, *path)) return;
+    if (!OpenMemberLexer(entry, *path)) return;
     ++membersRead_;
     read_.insert(entry.identity);
     entry.pending.reset();
@@ -197,6 +199,15 @@ class IncludeStack final : public TokenFeed {
     if (!StartLexer(entry, *survey, *bytes)) return false;
     entry.bytes = std::move(bytes);
     return true;
+  }
+
+  /// Opens the lexer of a member over the text the finder keeps of it, or
+  /// else over its file.
+  bool OpenMemberLexer(StackEntry& entry, const std::string& path) {
+    entry.kept = finder_.KeptText(path);
+    if (entry.kept == nullptr) return OpenLexer(entry, path);
+    entry.text = std::make_unique<TextBytes>(entry.kept->bytes);
+    return StartLexer(entry, entry.kept->survey, *entry.text);
   }
 
   /// Opens the lexer of the entry's file over its bytes, as the survey of

@@ -187,6 +187,39 @@ TEST_F(ScanFileTest, AMemberWithANulByteIsSkipped) {
   EXPECT_EQ(Calls(scan), (std::vector<std::string>{"0:2:6 A"}));
 }
 
+// A finder that keeps the members' texts reads each from disk once; what
+// every file reads of them is what it would read from disk.
+TEST_F(ScanFileTest, ReadsAKeptMemberAsItsFileWouldBeRead) {
+  Write("fixed.inc",
+        " CALL FIXED;                                                           00000100\n");
+  Write("free.inc",
+        "CALL FREE; /* past column 72 of a line longer than eighty bytes */ CALL LATE;\n");
+  Write("bin.inc", std::string("CALL B;\0", 8));
+  Write("open.inc", "CALL OPEN; /* never closed\n");
+  Write("long.inc", "CALL LONG;\n" + std::string(70000, ' ') + "CALL END_OF_LONG;\n");
+  const std::string text =
+      "%INCLUDE FIXED; %INCLUDE FREE; %INCLUDE BIN; %INCLUDE OPEN;\n"
+      "%INCLUDE LONG; %INCLUDE FREE;\nCALL MAIN_END;\n";
+  const std::vector<std::string> mains = {Write("a.pli", text), Write("b.pli", text)};
+  IncludeFinder fromDisk(settings.includeDirectories, settings.includeExtensions);
+  IncludeFinder keeping(settings.includeDirectories, settings.includeExtensions, true);
+  for (const std::string& main : mains) {
+    const FileScan expected = ScanFile(main, settings, fromDisk);
+    const FileScan scan = ScanFile(main, settings, keeping);
+    EXPECT_EQ(Calls(scan), Calls(expected));
+    EXPECT_EQ(Findings(scan), Findings(expected));
+    ASSERT_EQ(Paths(scan, Root()), Paths(expected, Root()));
+    for (std::size_t f = 0; f < scan.files.size(); ++f) {
+      EXPECT_EQ(scan.files[f].lines, expected.files[f].lines) << scan.files[f].path;
+      EXPECT_EQ(scan.files[f].margins.left, expected.files[f].margins.left) << scan.files[f].path;
+      EXPECT_EQ(scan.files[f].margins.right, expected.files[f].margins.right) << scan.files[f].path;
+    }
+  }
+  EXPECT_NE(keeping.KeptText(Root() + "/fixed.inc"), nullptr);
+  EXPECT_EQ(keeping.KeptText(Root() + "/long.inc"), nullptr) << "longer than a kept text";
+  EXPECT_EQ(fromDisk.KeptText(Root() + "/fixed.inc"), nullptr) << "a finder that keeps none";
+}
+
 TEST_F(ScanFileTest, AFileThatCannotBeOpenedTellsTheSystemsReason) {
   const FileScan scan = ScanFile(Root() + "/missing.pli", settings);
   ASSERT_TRUE(scan.failure);

@@ -5,6 +5,9 @@
 #include <system_error>
 #include <utility>
 
+#include "scan/byte_sources.h"
+#include "scan/read_only_file.h"
+
 namespace karvo::scan {
 
 namespace {
@@ -41,8 +44,10 @@ std::string JoinPath(const std::string& directory, const std::string& relative) 
 }
 
 IncludeFinder::IncludeFinder(std::vector<std::string> directories,
-                             std::vector<std::string> extensions)
-    : directories_(std::move(directories)), extensions_(std::move(extensions)) {}
+                             std::vector<std::string> extensions, bool keepTexts)
+    : directories_(std::move(directories)),
+      extensions_(std::move(extensions)),
+      keepTexts_(keepTexts) {}
 
 std::optional<std::string> IncludeFinder::Find(const std::string& member,
                                                const std::string& includingFile) {
@@ -97,6 +102,32 @@ std::string IncludeFinder::IdentityOf(const std::string& path) {
   const std::string canonicalDirectory = CanonicalDirectory(file.parent_path().string());
   if (canonicalDirectory.empty()) return FullIdentityOf(file);
   return (fs::path(canonicalDirectory) / name).generic_string();
+}
+
+std::shared_ptr<const MemberText> IncludeFinder::KeptText(const std::string& path) {
+  if (!keepTexts_) return nullptr;
+  {
+    const std::lock_guard<std::mutex> lock(textsMutex_);
+    const auto known = texts_.find(path);
+    if (known != texts_.end()) return known->second;
+    if (keptBytes_ >= kMostKeptBytes) return nullptr;
+  }
+  // Read outside the lock: two threads may read a member at once, and the
+  // first to be done keeps its text.
+  auto text = std::make_shared<MemberText>();
+  ReadOnlyFile file(path);
+  if (!file.Opened()) return nullptr;
+  text->bytes.resize(kLongestKeptText + 1);
+  const std::size_t count = file.Read(text->bytes.data(), text->bytes.size());
+  if (file.Error() != 0 || count > kLongestKeptText) return nullptr;
+  text->bytes.resize(count);
+  text->bytes.shrink_to_fit();
+  TextBytes surveyed(text->bytes);
+  text->survey = SurveyFile(surveyed);
+  const std::lock_guard<std::mutex> lock(textsMutex_);
+  const auto [kept, added] = texts_.emplace(path, std::move(text));
+  if (added) keptBytes_ += count;
+  return kept->second;
 }
 
 std::string IncludeFinder::CanonicalDirectory(const std::string& directory) {

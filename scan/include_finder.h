@@ -1,13 +1,23 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "scan/lexer.h"
+
 namespace karvo::scan {
+
+/// The bytes of a member file held in memory, with their survey.
+struct MemberText {
+  std::string bytes;
+  FileSurvey survey;
+};
 
 /// Finds the files of included members on disk, names matched with case
 /// ignored. Each directory is listed once and the listing kept, for every
@@ -17,7 +27,11 @@ class IncludeFinder {
   /// directories: where members are looked for after the including file's
   /// own directory (-I), in this order; extensions: tried after the name as
   /// it stands (--inc-ext), without the dot.
-  IncludeFinder(std::vector<std::string> directories, std::vector<std::string> extensions);
+  /// With keepTexts, the finder also keeps the texts of the members read
+  /// (see KeptText): for a run that reads each file once, not for a
+  /// server whose files change under it.
+  IncludeFinder(std::vector<std::string> directories, std::vector<std::string> extensions,
+                bool keepTexts = false);
 
   /// The member's file, as a path to show: looked for in the directory of
   /// includingFile (a path as shown, / separated), then in each directory,
@@ -32,6 +46,13 @@ class IncludeFinder {
   /// path of each directory is kept, so that a file costs one look at
   /// whether it is a link. Safe to call from several threads at once.
   std::string IdentityOf(const std::string& path);
+
+  /// The text of the member file at path, read once and kept for every
+  /// place that reads it in place; none where the finder keeps no texts,
+  /// the file cannot be read, or it or the texts kept so far are too large
+  /// (it is then read from disk as any file). Safe to call from several
+  /// threads at once.
+  std::shared_ptr<const MemberText> KeptText(const std::string& path);
 
  private:
   /// The regular files of a directory.
@@ -55,6 +76,15 @@ class IncludeFinder {
   /// A map's entries stay where they are as others are added, so a
   /// listing is read outside the lock.
   std::map<std::string, Listing> listings_;
+  /// A member longer than this is read from disk wherever it is read,
+  /// and so is every member once the texts kept hold this much.
+  static constexpr std::size_t kLongestKeptText = std::size_t{64} * 1024;
+  static constexpr std::size_t kMostKeptBytes = std::size_t{16} * 1024 * 1024;
+
+  bool keepTexts_;
+  std::mutex textsMutex_;
+  std::unordered_map<std::string, std::shared_ptr<const MemberText>> texts_;
+  std::size_t keptBytes_ = 0;
   std::mutex directoriesMutex_;
   /// By directory as asked: its canonical path, empty where it has none.
   std::unordered_map<std::string, std::string> canonicalDirectories_;

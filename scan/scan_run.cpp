@@ -354,7 +354,9 @@ void DropDisabled(const std::vector<std::string>& disabled, std::vector<Finding>
 std::vector<FileScan> ScanFiles(const std::vector<std::string>& files, const ScanSettings& settings,
                                 unsigned threads) {
   std::vector<FileScan> scans(files.size());
-  IncludeFinder finder(settings.includeDirectories, settings.includeExtensions);
+  // Each file is read once in a run: the finder keeps the texts of the
+  // members, which thousands of files may read in place.
+  IncludeFinder finder(settings.includeDirectories, settings.includeExtensions, true);
   ForEachIndex(files.size(), threads,
                [&](std::size_t file) { scans[file] = ScanFile(files[file], settings, finder); });
   return scans;
