@@ -412,23 +412,48 @@ class GraphBuilder {
       std::uint32_t block = 0;
       std::optional<std::uint32_t>* id = nullptr;  ///< the block's in KeptScan::procedureOf
     };
-    std::vector<Reading> readings;
     std::size_t blockCount = 0;
     for (const KeptScan& kept : scans_) blockCount += kept.scan->blocks.size();
     procedureOfBlocks_.resize(blockCount);
     blockCount = 0;
     for (KeptScan& kept : scans_) {
-      const std::vector<Block>& blocks = kept.scan->blocks;
-      kept.procedureOf = Stretch(procedureOfBlocks_.data() + blockCount, blocks.size());
-      blockCount += blocks.size();
-      for (std::uint32_t b = 0; b < blocks.size(); ++b) {
-        if (blocks[b].kind == BlockKind::kProcedure) {
-          readings.push_back({InGraph(kept, blocks[b].at), &kept, b, &kept.procedureOf[b]});
-        }
-      }
+      kept.procedureOf = Stretch(procedureOfBlocks_.data() + blockCount, kept.scan->blocks.size());
+      blockCount += kept.scan->blocks.size();
     }
-    std::stable_sort(readings.begin(), readings.end(),
-                     [](const Reading& a, const Reading& b) { return a.at < b.at; });
+    // The procedure blocks are gathered side by side, in stretches of the
+    // scans: one after the other, the 166,586 of a tree took 0.015 s.
+    constexpr std::size_t kScansAStretch = 1024;
+    const auto stretch = [&](std::size_t i) {
+      return std::make_pair(i * kScansAStretch, std::min(scans_.size(), (i + 1) * kScansAStretch));
+    };
+    std::vector<Reading> readings;
+    AppendInParallel(
+        readings, (scans_.size() + kScansAStretch - 1) / kScansAStretch,
+        [&](std::size_t i) {
+          std::size_t count = 0;
+          for (auto [k, end] = stretch(i); k < end; ++k) {
+            const std::vector<Block>& blocks = scans_[k].scan->blocks;
+            count += static_cast<std::size_t>(std::count_if(
+                blocks.begin(), blocks.end(),
+                [](const Block& block) { return block.kind == BlockKind::kProcedure; }));
+          }
+          return count;
+        },
+        [&](std::size_t i, auto out) {
+          for (auto [k, end] = stretch(i); k < end; ++k) {
+            KeptScan& kept = scans_[k];
+            const std::vector<Block>& blocks = kept.scan->blocks;
+            for (std::uint32_t b = 0; b < blocks.size(); ++b) {
+              if (blocks[b].kind == BlockKind::kProcedure) {
+                *out++ = {InGraph(kept, blocks[b].at), &kept, b, &kept.procedureOf[b]};
+              }
+            }
+          }
+        });
+    const auto byPlace = [](const Reading& a, const Reading& b) { return a.at < b.at; };
+    if (!IsSortedSideBySide(readings, byPlace)) {
+      std::stable_sort(readings.begin(), readings.end(), byPlace);
+    }
     std::vector<const Reading*> firsts;
     for (const Reading& reading : readings) {
       if (firsts.empty() || !(firsts.back()->at == reading.at)) firsts.push_back(&reading);
@@ -504,6 +529,7 @@ class GraphBuilder {
       }
     }
     std::sort(declarations.begin(), declarations.end());
+    externalNames_.reserve(declarations.size());
     for (auto& [at, name, id] : declarations) {
       const auto [first, inserted] = externalNames_.emplace(name, ExternalName{id, at});
       if (inserted || first->second.procedure == id || findings_ == GraphFindings::kLeftOut) {
