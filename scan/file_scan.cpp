@@ -46,7 +46,7 @@ void DecideCalls(FileScan& scan) {
       continue;
     }
     const auto [found, added] =
-        indexOf.emplace(declaration, static_cast<std::uint32_t>(scan.deciding.size()));
+        indexOf.try_emplace(declaration, static_cast<std::uint32_t>(scan.deciding.size()));
     if (added) scan.deciding.push_back(*declaration);
     call.decider = found->second;
   }

@@ -122,7 +122,7 @@ class IncludeStack final : public TokenFeed {
   /// read before.
   std::uint32_t FileIndex(const std::string& identity, const std::string& path) {
     const auto [it, added] =
-        fileIndex_.emplace(identity, static_cast<std::uint32_t>(scan_.files.size()));
+        fileIndex_.try_emplace(identity, static_cast<std::uint32_t>(scan_.files.size()));
     if (added) scan_.files.push_back({path, 0, Margins{}});
     return it->second;
   }

@@ -531,7 +531,7 @@ class GraphBuilder {
     std::sort(declarations.begin(), declarations.end());
     externalNames_.reserve(declarations.size());
     for (auto& [at, name, id] : declarations) {
-      const auto [first, inserted] = externalNames_.emplace(name, ExternalName{id, at});
+      const auto [first, inserted] = externalNames_.try_emplace(name, ExternalName{id, at});
       if (inserted || first->second.procedure == id || findings_ == GraphFindings::kLeftOut) {
         continue;
       }

@@ -378,12 +378,14 @@ class StatementReader {
 
   std::size_t End() const { return statementSize_; }
   const Token& Tok(std::size_t k) const { return statement_[k].token; }
-  bool IsSymbol(std::size_t k, const char* text) const {
+  bool IsSymbol(std::size_t k, std::string_view text) const {
     if (k >= End()) return false;
-    return text[1] == '\0' ? IsMark(Tok(k), text[0]) : Tok(k).IsSymbol(text);
+    return text.size() == 1 ? IsMark(Tok(k), text[0]) : Tok(k).IsSymbol(text);
   }
   bool IsName(std::size_t k) const { return k < End() && Tok(k).kind == TokenKind::kName; }
-  bool IsName(std::size_t k, const char* text) const { return k < End() && Tok(k).IsName(text); }
+  bool IsName(std::size_t k, std::string_view text) const {
+    return k < End() && Tok(k).IsName(text);
+  }
 
   /// The ')' that closes the '(' at k, or limit when none does before it.
   std::size_t CloseOf(std::size_t k, std::size_t limit) const {
@@ -402,7 +404,7 @@ class StatementReader {
 
   /// The first token at parenthesis depth 0 from k on that is the symbol
   /// or the name; End() when there is none.
-  std::size_t FindAtDepthZero(std::size_t k, const char* text) const {
+  std::size_t FindAtDepthZero(std::size_t k, std::string_view text) const {
     int depth = 0;
     for (std::size_t j = k; j < End(); ++j) {
       const Token& token = Tok(j);
@@ -410,7 +412,8 @@ class StatementReader {
         ++depth;
       } else if (IsMark(token, ')')) {
         depth = std::max(depth - 1, 0);
-      } else if (depth == 0 && token.text == text && token.kind != TokenKind::kString) {
+      } else if (depth == 0 && std::string_view(token.text) == text &&
+                 token.kind != TokenKind::kString) {
         return j;
       }
     }
@@ -831,7 +834,7 @@ class StatementReader {
   /// The number of the name among those called, given the first time it is.
   std::uint32_t NameIndex(std::string name) {
     const auto [found, added] =
-        nameIndex_.emplace(std::move(name), static_cast<std::uint32_t>(names_.size()));
+        nameIndex_.try_emplace(std::move(name), static_cast<std::uint32_t>(names_.size()));
     if (added) names_.push_back(&found->first);
     return found->second;
   }
@@ -901,7 +904,7 @@ class StatementReader {
   /// A name declared twice in a block keeps its first declaration, save
   /// that a procedure of the block takes the place of any other.
   void Declare(std::uint32_t block, const std::string& name, const Declaration& declaration) {
-    auto [it, inserted] = scan_.declared[block].emplace(name, declaration);
+    auto [it, inserted] = scan_.declared[block].try_emplace(name, declaration);
     if (!inserted && declaration.what == Declared::kProcedure) it->second = declaration;
   }
 
@@ -1069,7 +1072,7 @@ class StatementReader {
   static void DeclareParameters(DeclaredNames& declared,
                                 const std::vector<std::string>& parameters) {
     for (const std::string& name : parameters) {
-      auto [it, inserted] = declared.emplace(name, Declaration{});
+      auto [it, inserted] = declared.try_emplace(name, Declaration{});
       if (!inserted && it->second.what == Declared::kEntry) {
         it->second.what = Declared::kEntryVariable;
       }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace karvo::scan {
 
@@ -44,9 +45,12 @@ struct Token {
   /// before it (so that a string suffix or "NAME:" can be told).
   bool joined = false;
 
-  bool Is(TokenKind k, const char* t) const { return kind == k && text == t; }
-  bool IsName(const char* t) const { return Is(TokenKind::kName, t); }
-  bool IsSymbol(const char* t) const { return Is(TokenKind::kSymbol, t); }
+  /// By size first: the reader asks this of nearly every token.
+  bool Is(TokenKind k, std::string_view t) const {
+    return kind == k && std::string_view(text) == t;
+  }
+  bool IsName(std::string_view t) const { return Is(TokenKind::kName, t); }
+  bool IsSymbol(std::string_view t) const { return Is(TokenKind::kSymbol, t); }
 };
 
 }  // namespace karvo::scan
