@@ -153,7 +153,7 @@ class IncludeStack final : public TokenFeed {
       return;
     }
     KnowFileIdentity();
-    entry.identity = finder_.IdentityOf(*path);
+    entry.identity = finder_.MemberIdentityOf(*path);
     entry.file = FileIndex(entry.identity, *path);
     include.file = entry.file;
     Record(include);

@@ -52,11 +52,30 @@ IncludeFinder::IncludeFinder(std::vector<std::string> directories,
 std::optional<std::string> IncludeFinder::Find(const std::string& member,
                                                const std::string& includingFile) {
   if (member.empty()) return std::nullopt;
-  if (auto found = FindIn(DirectoryOf(includingFile), member)) return found;
-  for (const std::string& directory : directories_) {
-    if (auto found = FindIn(directory, member)) return found;
+  std::pair<std::string, std::string> key(DirectoryOf(includingFile), member);
+  {
+    const std::lock_guard<std::mutex> lock(foundMutex_);
+    const auto known = found_.find(key);
+    if (known != found_.end()) return known->second;
   }
-  return std::nullopt;
+  std::optional<std::string> found = FindIn(key.first, member);
+  for (auto directory = directories_.begin(); !found && directory != directories_.end();
+       ++directory) {
+    found = FindIn(*directory, member);
+  }
+  const std::lock_guard<std::mutex> lock(foundMutex_);
+  return found_.emplace(std::move(key), std::move(found)).first->second;
+}
+
+std::string IncludeFinder::MemberIdentityOf(const std::string& path) {
+  {
+    const std::lock_guard<std::mutex> lock(foundMutex_);
+    const auto known = memberIdentities_.find(path);
+    if (known != memberIdentities_.end()) return known->second;
+  }
+  std::string identity = IdentityOf(path);
+  const std::lock_guard<std::mutex> lock(foundMutex_);
+  return memberIdentities_.emplace(path, std::move(identity)).first->second;
 }
 
 std::optional<std::string> IncludeFinder::FindIn(const std::string& directory,

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "scan/lexer.h"
@@ -39,6 +40,8 @@ class IncludeFinder {
   /// directory, a name of the same case is taken before one that differs
   /// in case only. None when no directory holds it. Safe to call from
   /// several threads at once.
+  /// The answer for a directory and a member is kept: the files of a
+  /// directory read the same members again and again.
   std::optional<std::string> Find(const std::string& member, const std::string& includingFile);
 
   /// What tells two paths of one file apart from two files: its canonical
@@ -46,6 +49,9 @@ class IncludeFinder {
   /// path of each directory is kept, so that a file costs one look at
   /// whether it is a link. Safe to call from several threads at once.
   std::string IdentityOf(const std::string& path);
+  /// The same for the file of a member found, kept by its path: thousands
+  /// of files read the same few members.
+  std::string MemberIdentityOf(const std::string& path);
 
   /// The text of the member file at path, read once and kept for every
   /// place that reads it in place; none where the finder keeps no texts,
@@ -85,6 +91,11 @@ class IncludeFinder {
   std::mutex textsMutex_;
   std::unordered_map<std::string, std::shared_ptr<const MemberText>> texts_;
   std::size_t keptBytes_ = 0;
+  std::mutex foundMutex_;
+  /// By directory searched first and member: the file found, if one was.
+  std::map<std::pair<std::string, std::string>, std::optional<std::string>> found_;
+  /// By the path of a member found: its identity.
+  std::unordered_map<std::string, std::string> memberIdentities_;
   std::mutex directoriesMutex_;
   /// By directory as asked: its canonical path, empty where it has none.
   std::unordered_map<std::string, std::string> canonicalDirectories_;
