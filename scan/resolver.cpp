@@ -13,10 +13,10 @@
 #include <string>
 #include <string_view>
 #include <tuple>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "scan/external_names.h"
 #include "scan/freed_memory.h"
 #include "scan/parallel.h"
 #include "scan/rules.h"
@@ -24,12 +24,6 @@
 namespace karvo::scan {
 
 namespace {
-
-/// An external name of the scanned set: the procedure it names and where.
-struct ExternalName {
-  std::uint32_t procedure = 0;
-  Location at;
-};
 
 /// A scan's own stretch of a list that holds the same for every scan, one
 /// scan after the other: a list of its own for each of the 100,000 scans of
@@ -529,16 +523,16 @@ class GraphBuilder {
       }
     }
     std::sort(declarations.begin(), declarations.end());
-    externalNames_.reserve(declarations.size());
+    externalNames_ = ExternalNames(declarations.size());
     for (auto& [at, name, id] : declarations) {
-      const auto [first, inserted] = externalNames_.try_emplace(name, ExternalName{id, at});
-      if (inserted || first->second.procedure == id || findings_ == GraphFindings::kLeftOut) {
+      const auto [first, inserted] = externalNames_.TryAdd(name, ExternalName{id, at});
+      if (inserted || first->procedure == id || findings_ == GraphFindings::kLeftOut) {
         continue;
       }
       graph_.findings.push_back(MakeFinding(RuleId::kDuplicateExternal, at,
                                             "external name " + std::string(name) +
                                                 " is declared again; calls reach the one at " +
-                                                PathAndLine(first->second.at, graph_.files),
+                                                PathAndLine(first->at, graph_.files),
                                             std::string(name)));
     }
   }
@@ -613,7 +607,10 @@ class GraphBuilder {
     } else {
       for (const RawCall& raw : kept.scan->calls) place(raw);
     }
-    kept.inSet = {};
+    // Let go here, side by side: = {} would only empty it, and the lists
+    // of 100,000 scans then went one after the other at the end (0.01 to
+    // 0.018 s), held until then.
+    kept.inSet = std::vector<const ExternalName*>();
   }
 
   /// Appends the parts to list in their order, letting each go once moved,
@@ -636,8 +633,7 @@ class GraphBuilder {
     const NameList& names = kept.scan->callNames;
     kept.inSet.resize(names.size());
     for (std::size_t n = 0; n < names.size(); ++n) {
-      const auto found = externalNames_.find(names[n]);
-      kept.inSet[n] = found != externalNames_.end() ? &found->second : nullptr;
+      kept.inSet[n] = externalNames_.Find(names[n]);
     }
   }
 
@@ -1001,7 +997,7 @@ class GraphBuilder {
   /// By name: the names are those of the graph's procedures, which stay
   /// where they are once made, rather than copies (of the names of the
   /// 100,282 external procedures of a tree of 100,000 files).
-  std::unordered_map<std::string_view, ExternalName> externalNames_;
+  ExternalNames externalNames_{0};
   Graph graph_;
 };
 
