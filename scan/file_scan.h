@@ -68,9 +68,10 @@ class NameList {
     return std::string_view(text_).substr(begin, ends_[i] - begin);
   }
   std::size_t size() const { return ends_.size(); }
-  void ShrinkToFit() {
-    text_.shrink_to_fit();
-    ends_.shrink_to_fit();
+  /// Room for count names of bytes in all.
+  void Reserve(std::size_t count, std::size_t bytes) {
+    text_.reserve(bytes);
+    ends_.reserve(count);
   }
 
  private:

@@ -58,8 +58,8 @@ TEST(NameList, GivesEachNameByItsNumber) {
   const std::vector<std::string> names = {"A", std::string(40, 'N'), "A_LONGER_NAME_THAN_SIXTEEN",
                                           "B"};
   NameList list;
+  list.Reserve(2, 4);  // less room than the names take: the list still grows
   for (std::size_t n = 0; n < names.size(); ++n) EXPECT_EQ(list.Add(names[n]), n);
-  list.ShrinkToFit();
   ASSERT_EQ(list.size(), names.size());
   for (std::size_t n = 0; n < names.size(); ++n) EXPECT_EQ(list[n], names[n]);
 }

@@ -154,6 +154,12 @@ constexpr int kMaxFactoringDepth = 64;
 /// practice stays far below it.
 constexpr std::size_t kMaxStatementTokens = std::size_t{1} << 16;
 
+/// The room the reader makes at once: tokens of a statement, names called,
+/// blocks and groups open at a time.
+constexpr std::size_t kTokensAtFirst = 64;
+constexpr std::size_t kNamesAtFirst = 32;
+constexpr std::size_t kUnitsAtFirst = 8;
+
 /// A block or group not yet closed by its END.
 struct OpenUnit {
   /// The block it is (an index in FileScan::blocks); none for a DO or
@@ -175,7 +181,14 @@ struct OpenUnit {
 /// and builds the block tree as it goes.
 class StatementReader {
  public:
-  StatementReader(TokenFeed& feed, FileScan& scan) : feed_(feed), scan_(scan) {}
+  /// Room is made at once for what most files need: grown from nothing,
+  /// the statement, the names and the open units took a dozen blocks of
+  /// the heap for each small file.
+  StatementReader(TokenFeed& feed, FileScan& scan) : feed_(feed), scan_(scan) {
+    statement_.reserve(kTokensAtFirst);
+    names_.reserve(kNamesAtFirst);
+    open_.reserve(kUnitsAtFirst);
+  }
 
   void ReadAll() {
     for (bool continued = false;;) {
@@ -200,13 +213,21 @@ class StatementReader {
   void KeepCalledNames() {
     constexpr std::uint32_t kNotCalled = std::numeric_limits<std::uint32_t>::max();
     std::vector<std::uint32_t> kept(names_.size(), kNotCalled);
-    NameList names;
-    for (RawCall& call : scan_.calls) {
+    // The names kept are counted first, so that the list is made at its
+    // size rather than grown name by name.
+    std::vector<std::uint32_t> keptNames;
+    std::size_t bytes = 0;
+    for (const RawCall& call : scan_.calls) {
       std::uint32_t& index = kept[call.name];
-      if (index == kNotCalled) index = names.Add(*names_[call.name]);
-      call.name = index;
+      if (index != kNotCalled) continue;
+      index = static_cast<std::uint32_t>(keptNames.size());
+      keptNames.push_back(call.name);
+      bytes += names_[call.name]->size();
     }
-    names.ShrinkToFit();
+    NameList names;
+    names.Reserve(keptNames.size(), bytes);
+    for (const std::uint32_t name : keptNames) names.Add(*names_[name]);
+    for (RawCall& call : scan_.calls) call.name = kept[call.name];
     scan_.callNames = std::move(names);
   }
 
