@@ -216,6 +216,7 @@ class StatementReader {
     // The names kept are counted first, so that the list is made at its
     // size rather than grown name by name.
     std::vector<std::uint32_t> keptNames;
+    keptNames.reserve(names_.size());
     std::size_t bytes = 0;
     for (const RawCall& call : scan_.calls) {
       std::uint32_t& index = kept[call.name];
