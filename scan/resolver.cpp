@@ -553,12 +553,16 @@ class GraphBuilder {
       std::vector<CallSite>& sites = sitesOf[part];
       const std::size_t first = firstOf[part];
       const std::size_t end = firstOf[part + 1];
-      std::size_t count = 0;
+      // Room for every raw call, made at once: half of them give no call
+      // site, and the room they leave is never written, so that a block
+      // the system maps on its own takes no memory for it. Counting the
+      // call sites first resolved every call twice.
+      std::size_t rawCallsOfPart = 0;
       for (std::size_t i = first; i < end; ++i) {
         LookUpInSet(scans_[i]);
-        count += ResolvingCalls(scans_[i]);
+        rawCallsOfPart += scans_[i].scan->calls.size();
       }
-      sites.reserve(count);
+      sites.reserve(rawCallsOfPart);
       for (std::size_t i = first; i < end; ++i) ResolveInto(scans_[i], sites);
     });
     // Giving the memory back walks the heaps: over the 100,000 small files
@@ -672,20 +676,10 @@ class GraphBuilder {
     });
   }
 
-  /// How many of the scan's raw calls give a call site. Only a function
-  /// candidate may give none, so only those are resolved to be counted.
-  std::size_t ResolvingCalls(const KeptScan& kept) const {
-    return static_cast<std::size_t>(
-        std::count_if(kept.scan->calls.begin(), kept.scan->calls.end(), [&](const RawCall& raw) {
-          return raw.kind != CallKind::kFunction || Resolve(kept, raw).has_value();
-        }));
-  }
-
   /// How a raw call resolves, as a call site that holds its resolution,
   /// basis and target and no more (Placed makes the rest), or none for a
-  /// function candidate that names no procedure and no declared entry. The
-  /// call sites are counted before they are made, and the count makes
-  /// no copy of a name.
+  /// function candidate that names no procedure and no declared entry; it
+  /// makes no copy of a name.
   std::optional<CallSite> Resolve(const KeptScan& kept, const RawCall& raw) const {
     const bool candidate = raw.kind == CallKind::kFunction;
     CallSite site;
