@@ -74,7 +74,53 @@ constexpr std::array<std::pair<std::string_view, Keyword>, 29> kKeywords = {{
     {"WHEN", Keyword::kWhen},
 }};
 
+/// What tells most names from a set of upper-case words without comparing
+/// them: the lengths of the words and their first letters.
+class WordFilter {
+ public:
+  constexpr void Add(std::string_view word) {
+    lengths_ |= std::uint64_t{1} << std::min<std::size_t>(word.size(), 63);
+    letters_ |= std::uint32_t{1} << LetterOf(word);
+  }
+  /// False for a word that is none of those added.
+  constexpr bool MayHold(std::string_view word) const {
+    return word.size() < 63 && (lengths_ >> word.size() & 1) != 0 &&
+           (letters_ >> LetterOf(word) & 1) != 0;
+  }
+
+ private:
+  /// 0 to 25 for A to Z, 26 for anything else.
+  static constexpr unsigned LetterOf(std::string_view word) {
+    const unsigned letter = word.empty() ? 26 : static_cast<unsigned char>(word[0]) - 'A';
+    return letter < 26 ? letter : 26;
+  }
+
+  std::uint64_t lengths_ = 0;
+  std::uint32_t letters_ = 0;
+};
+
+template <std::size_t N>
+constexpr WordFilter FilterOf(const std::array<std::string_view, N>& words) {
+  WordFilter filter;
+  for (const std::string_view word : words) filter.Add(word);
+  return filter;
+}
+
+/// Whether the word is one of words, most names told apart by the filter.
+template <std::size_t N>
+bool IsOneOf(std::string_view word, const std::array<std::string_view, N>& words,
+             const WordFilter& filter) {
+  return filter.MayHold(word) && std::find(words.begin(), words.end(), word) != words.end();
+}
+
+constexpr WordFilter kKeywordFilter = [] {
+  WordFilter filter;
+  for (const auto& entry : kKeywords) filter.Add(entry.first);
+  return filter;
+}();
+
 Keyword KeywordOf(std::string_view word) {
+  if (!kKeywordFilter.MayHold(word)) return Keyword::kNone;
   const auto* found =
       std::lower_bound(kKeywords.begin(), kKeywords.end(), word,
                        [](const auto& entry, std::string_view w) { return entry.first < w; });
@@ -92,7 +138,8 @@ bool IsMark(const Token& token, char symbol) {
 bool IsDoWord(std::string_view word) {
   static constexpr std::array<std::string_view, 9> kDoWords = {
       "BY", "DOWNTHRU", "FOREVER", "LOOP", "REPEAT", "TO", "UNTIL", "UPTHRU", "WHILE"};
-  return std::find(kDoWords.begin(), kDoWords.end(), word) != kDoWords.end();
+  static constexpr WordFilter kFilter = FilterOf(kDoWords);
+  return IsOneOf(word, kDoWords, kFilter);
 }
 
 /// Attributes of a declaration that decide what the name is declared as.
@@ -117,7 +164,8 @@ bool MakesVariable(std::string_view word) {
       "ALIGNED",   "AUTO",    "AUTOMATIC", "BASED",     "CONTROLLED", "CTL",
       "DEF",       "DEFINED", "DIM",       "DIMENSION", "INIT",       "INITIAL",
       "PARAMETER", "PARM",    "STATIC",    "UNALIGNED", "VARIABLE"};
-  return std::find(kWords.begin(), kWords.end(), word) != kWords.end();
+  static constexpr WordFilter kFilter = FilterOf(kWords);
+  return IsOneOf(word, kWords, kFilter);
 }
 
 /// A structure member (level above 1) declared ENTRY is an entry variable.
@@ -481,7 +529,7 @@ class StatementReader {
           break;
         case Keyword::kElse:
         case Keyword::kOtherwise:
-          lead_ = Tok(i).text == "ELSE" ? CallLead::kElse : CallLead::kOtherwise;
+          lead_ = Tok(i).IsName("ELSE") ? CallLead::kElse : CallLead::kOtherwise;
           ++i;
           break;
         case Keyword::kWhen:
@@ -652,7 +700,7 @@ class StatementReader {
         if (!doDepths.empty() && doDepths.back() == depth) doDepths.pop_back();
         depth = std::max(depth - 1, 0);
       } else if (token.kind == TokenKind::kName && !IsMemberName(k)) {
-        if (depth > 0 && token.text == "DO") {
+        if (depth > 0 && token.IsName("DO")) {
           doDepths.push_back(depth);
           continue;
         }
@@ -915,9 +963,10 @@ class StatementReader {
       if (IsMark(token, '(')) ++depth;
       if (IsMark(token, ')')) --depth;
       if (depth != 0 || token.kind != TokenKind::kName) continue;
-      if (token.text == "ENTRY") attributes.entry = true;
-      if (token.text == "BUILTIN") attributes.builtin = true;
-      if (token.text == "GENERIC") attributes.generic = true;
+      const std::string_view word = token.text;
+      if (word == "ENTRY") attributes.entry = true;
+      if (word == "BUILTIN") attributes.builtin = true;
+      if (word == "GENERIC") attributes.generic = true;
       if (MakesVariable(token.text)) attributes.variable = true;
     }
     return attributes;
@@ -983,7 +1032,7 @@ class StatementReader {
     const auto set = [&form](bool holds, ProcedureForm::Bit bit) {
       if (holds) form.bits = static_cast<std::uint8_t>(form.bits | bit);
     };
-    set(Tok(i).text == "PROCEDURE", ProcedureForm::kProcedureWord);
+    set(std::string_view(Tok(i).text) == "PROCEDURE", ProcedureForm::kProcedureWord);
     set(!Tok(i - 1).joined, ProcedureForm::kBlankBeforeColon);
     set(Tok(i).joined, ProcedureForm::kNoBlankAfterColon);
     set(labels.size() > 1, ProcedureForm::kSeveralLabels);
