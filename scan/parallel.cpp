@@ -1,6 +1,7 @@
 #include "scan/parallel.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <system_error>
 #include <thread>
@@ -29,20 +30,37 @@ void ForEachIndex(std::size_t count, unsigned threads,
 void WriteInOrder(std::size_t count, unsigned threads,
                   const std::function<void(std::size_t, std::string&)>& make, std::ostream& out) {
   constexpr std::size_t kStretch = 4096;
-  std::vector<std::string> texts(std::max(1U, threads));
-  const std::size_t round = kStretch * texts.size();
-  for (std::size_t first = 0; first < count; first += round) {
-    ForEachIndex(texts.size(), threads, [&](std::size_t t) {
-      std::string& text = texts[t];
+  const std::size_t stretches = std::max(1U, threads);
+  const std::size_t round = kStretch * stretches;
+  // Two rounds of texts: the one made before is written while the next is
+  // made, by whichever thread takes that one more task. Written between
+  // rounds, the calls of ten files of 70 MB took 0.28 s to write, the
+  // threads waiting on the writing for most of it.
+  std::array<std::vector<std::string>, 2> texts{std::vector<std::string>(stretches),
+                                                std::vector<std::string>(stretches)};
+  const auto write = [&out](const std::vector<std::string>& round) {
+    for (const std::string& text : round) {
+      out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    }
+  };
+  std::size_t made = 0;  ///< rounds made so far
+  for (std::size_t first = 0; first < count; first += round, ++made) {
+    std::vector<std::string>& making = texts[made % 2];
+    const std::vector<std::string>& writing = texts[(made + 1) % 2];
+    // Task 0, handed out first, writes; each other one makes a stretch.
+    ForEachIndex(stretches + 1, threads, [&](std::size_t task) {
+      if (task == 0) {
+        if (made > 0) write(writing);
+        return;
+      }
+      std::string& text = making[task - 1];
       text.clear();
-      const std::size_t begin = std::min(count, first + t * kStretch);
+      const std::size_t begin = std::min(count, first + (task - 1) * kStretch);
       const std::size_t end = std::min(count, begin + kStretch);
       for (std::size_t i = begin; i < end; ++i) make(i, text);
     });
-    for (const std::string& text : texts) {
-      out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    }
   }
+  if (made > 0) write(texts[(made - 1) % 2]);
 }
 
 }  // namespace karvo::scan
