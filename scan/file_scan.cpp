@@ -1,5 +1,6 @@
 #include "scan/file_scan.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -26,6 +27,13 @@ const Declaration* DeclarationOf(const FileScan& scan, const RawCall& call,
 }
 
 }  // namespace
+
+std::size_t FilesAStretch(std::size_t files, unsigned threads) {
+  constexpr std::size_t kMostFiles = 64;
+  constexpr std::size_t kStretchesAThread = 8;
+  const std::size_t stretches = kStretchesAThread * std::max(1U, threads);
+  return std::clamp<std::size_t>(files / stretches, 1, kMostFiles);
+}
 
 const Declaration* InnermostDeclaration(const FileScan& scan, const RawCall& call) {
   return call.decider == RawCall::kUndecided ? nullptr : &scan.deciding.at(call.decider);

@@ -143,6 +143,14 @@ struct FileScan {
   std::string_view NameOf(const RawCall& call) const { return callNames[call.name]; }
 };
 
+/// How many files, one after the other in their order, a thread scans at a
+/// time, and how many of their scans a thread lets go at a time: the blocks
+/// of such a stretch come from one thread's heap, and are let go into it by
+/// one thread, not by many at once. Up to 64, and few enough that each
+/// thread takes eight stretches or more, so that a few large files are
+/// still scanned side by side.
+std::size_t FilesAStretch(std::size_t files, unsigned threads);
+
 /// The declaration that decides what the call's name is, once DecideCalls
 /// has noted it: that of the innermost block around the call that declares
 /// the name; none where no block does.

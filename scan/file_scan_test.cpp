@@ -54,6 +54,14 @@ TEST(DecideCalls, NotesTheDeclarationOfTheNearestBlockThatDeclaresTheName) {
   EXPECT_TRUE(scan.declared.empty());
 }
 
+TEST(FilesAStretch, LeavesEachThreadEightStretchesAndTakesAtMost64Files) {
+  EXPECT_EQ(FilesAStretch(10, 15), 1U) << "ten large files are scanned side by side";
+  EXPECT_EQ(FilesAStretch(0, 15), 1U);
+  EXPECT_EQ(FilesAStretch(1200, 15), 10U);
+  EXPECT_EQ(FilesAStretch(100000, 15), 64U);
+  EXPECT_EQ(FilesAStretch(100000, 0), 64U);
+}
+
 TEST(NameList, GivesEachNameByItsNumber) {
   const std::vector<std::string> names = {"A", std::string(40, 'N'), "A_LONGER_NAME_THAN_SIXTEEN",
                                           "B"};

@@ -16,14 +16,14 @@ void ForEachIndex(std::size_t count, unsigned threads,
                   const std::function<void(std::size_t)>& work);
 
 /// Calls work(i) once for every i below count, as ForEachIndex does, a
-/// stretch of 4,096 indexes at a time: for work of a few reads each, taken
-/// one index at a time, the threads would wait on each other for the next.
+/// stretch of indexes at a time: for work of a few reads each, taken one
+/// index at a time, the threads would wait on each other for the next.
 template <typename Work>
-void ForEachInStretches(std::size_t count, unsigned threads, const Work& work) {
-  constexpr std::size_t kStretch = 4096;
-  ForEachIndex((count + kStretch - 1) / kStretch, threads, [&](std::size_t stretch) {
-    const std::size_t end = std::min(count, (stretch + 1) * kStretch);
-    for (std::size_t i = stretch * kStretch; i < end; ++i) work(i);
+void ForEachInStretches(std::size_t count, unsigned threads, const Work& work,
+                        std::size_t stretch = 4096) {
+  ForEachIndex((count + stretch - 1) / stretch, threads, [&](std::size_t s) {
+    const std::size_t end = std::min(count, (s + 1) * stretch);
+    for (std::size_t i = s * stretch; i < end; ++i) work(i);
   });
 }
 

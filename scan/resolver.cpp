@@ -1015,7 +1015,9 @@ Graph ResolveGraph(std::vector<FileScan> scans, unsigned threads, GraphFindings 
   Graph graph = GraphBuilder(given, threads, &scans, findings).Build();
   // The scans are let go side by side: one after the other, the 100,000
   // scans of a tree took 0.1 s.
-  ForEachIndex(scans.size(), threads, [&](std::size_t i) { scans[i] = FileScan(); });
+  ForEachInStretches(
+      scans.size(), threads, [&](std::size_t i) { scans[i] = FileScan(); },
+      FilesAStretch(scans.size(), threads));
   return graph;
 }
 

@@ -357,8 +357,10 @@ std::vector<FileScan> ScanFiles(const std::vector<std::string>& files, const Sca
   // Each file is read once in a run: the finder keeps the texts of the
   // members, which thousands of files may read in place.
   IncludeFinder finder(settings.includeDirectories, settings.includeExtensions, true);
-  ForEachIndex(files.size(), threads,
-               [&](std::size_t file) { scans[file] = ScanFile(files[file], settings, finder); });
+  ForEachInStretches(
+      files.size(), threads,
+      [&](std::size_t file) { scans[file] = ScanFile(files[file], settings, finder); },
+      FilesAStretch(files.size(), threads));
   return scans;
 }
 
