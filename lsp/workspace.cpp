@@ -125,9 +125,10 @@ Workspace::Index Workspace::ReadFolders(const std::vector<std::string>& folders,
     readings.push_back(
         &index.readings.emplace_hint(index.readings.end(), file, scan::FileScan())->second);
   }
-  scan::ForEachIndex(files.size(), threads, [&](std::size_t file) {
-    *readings[file] = scan::ScanFile(files[file], settings, *finder);
-  });
+  scan::ForEachInStretches(
+      files.size(), threads,
+      [&](std::size_t file) { *readings[file] = scan::ScanFile(files[file], settings, *finder); },
+      scan::FilesAStretch(files.size(), threads));
   return index;
 }
 
