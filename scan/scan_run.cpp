@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -63,19 +64,31 @@ unsigned ThreadCount(unsigned asked, std::size_t files) {
   return static_cast<unsigned>(std::min<std::size_t>(wanted, std::max<std::size_t>(files, 1)));
 }
 
+// The threads of work on the disk before the files are known: walking the
+// directories, comparing -o with the files.
+unsigned WalkThreads(const ScanOptions& options) {
+  return ThreadCount(options.threads, std::numeric_limits<std::size_t>::max());
+}
+
 // The files the PATHs name, their directories walked side by side.
 WalkResult WalkOptionPaths(const ScanOptions& options) {
-  return WalkPaths(options.paths, options.extensions,
-                   ThreadCount(options.threads, std::numeric_limits<std::size_t>::max()));
+  return WalkPaths(options.paths, options.extensions, WalkThreads(options));
 }
 
 // Whether -o names one of the files to scan, which writing would lose.
-bool OutputIsScanned(const std::string& output, const std::vector<std::string>& files) {
+// The files are compared side by side: one after the other, the two looks
+// at the disk each takes made -o cost 0.25 s over a tree of 100,000 files.
+bool OutputIsScanned(const std::string& output, const std::vector<std::string>& files,
+                     unsigned threads) {
   namespace fs = std::filesystem;
   std::error_code error;
   if (!fs::exists(output, error)) return false;
-  return std::any_of(files.begin(), files.end(),
-                     [&](const std::string& file) { return fs::equivalent(output, file, error); });
+  std::atomic<bool> scanned{false};
+  ForEachInStretches(files.size(), threads, [&](std::size_t i) {
+    std::error_code equivalenceError;
+    if (fs::equivalent(output, files[i], equivalenceError)) scanned = true;
+  });
+  return scanned;
 }
 
 bool FindingAtLevel(const std::vector<Finding>& findings, Level failOn) {
@@ -244,7 +257,8 @@ ScanExitStatus Scan(const ScanOptions& options, std::ostream& output, std::ostre
   ReturnLargeBlocksWhenFreed();
   const WalkResult walk = WalkOptionPaths(options);
   bool failed = TellWalkFailures(walk, errors);
-  if (!options.outputPath.empty() && OutputIsScanned(options.outputPath, walk.files)) {
+  if (!options.outputPath.empty() &&
+      OutputIsScanned(options.outputPath, walk.files, WalkThreads(options))) {
     TellFailure(errors, options.outputPath, "-o names a file of the scan");
     return kScanFailure;
   }
@@ -267,7 +281,8 @@ ScanExitStatus Scan(const ScanOptions& options, std::ostream& output, std::ostre
 }
 
 ScanExitStatus Diff(const ScanOptions& options, std::ostream& output, std::ostream& errors) {
-  if (!options.outputPath.empty() && OutputIsScanned(options.outputPath, options.paths)) {
+  if (!options.outputPath.empty() &&
+      OutputIsScanned(options.outputPath, options.paths, WalkThreads(options))) {
     TellFailure(errors, options.outputPath, "-o names a graph of the comparison");
     return kScanFailure;
   }
@@ -316,7 +331,8 @@ ScanExitStatus Explain(const ScanOptions& options, std::ostream& output, std::os
   bool failed = TellWalkFailures(walk, errors);
   std::vector<std::string> written = walk.files;
   written.push_back(options.explainedReport);
-  if (!options.outputPath.empty() && OutputIsScanned(options.outputPath, written)) {
+  if (!options.outputPath.empty() &&
+      OutputIsScanned(options.outputPath, written, WalkThreads(options))) {
     TellFailure(errors, options.outputPath, "-o names the report or a file of the scan");
     return kScanFailure;
   }
