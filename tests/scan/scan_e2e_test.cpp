@@ -201,6 +201,21 @@ TEST_F(ScanOfFixtures, FilesThatCannotBeReadFailTheRunAndTheRestIsReported) {
   EXPECT_EQ(result.exitStatus, 2);
 }
 
+// -o that names a file of the scan, by any path, would lose it: refused,
+// the file as it was, nothing written.
+TEST_F(ScanOfFixtures, OutputThatNamesAFileOfTheScanIsRefused) {
+  const std::string source = directory.Read("bank/accounts.pli");
+  for (const char* output : {"bank/accounts.pli", "bank/members/../accounts.pli"}) {
+    const ProgramResult result = Scan({"-o", output, "examples", "bank"});
+    EXPECT_EQ(errors,
+              OnConsole(std::string("karvo-scan: ") + output + ": -o names a file of the scan\n"));
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(directory.Read("bank/accounts.pli"), source);
+  }
+  EXPECT_EQ(Scan({"-o", "calls.txt", "examples", "bank"}).exitStatus, 0);
+}
+
 // The digraph of the examples, whole, and Graphviz draws it without a word.
 TEST_F(ScanOfFixtures, DotGraphOfTheExamplesClustersProceduresByFile) {
   const ProgramResult result = Scan({"--format=dot", "-o", "calls.dot", "examples"});
