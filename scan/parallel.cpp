@@ -38,8 +38,8 @@ void WriteInOrder(std::size_t count, unsigned threads,
   // threads waiting on the writing for most of it.
   std::array<std::vector<std::string>, 2> texts{std::vector<std::string>(stretches),
                                                 std::vector<std::string>(stretches)};
-  const auto write = [&out](const std::vector<std::string>& round) {
-    for (const std::string& text : round) {
+  const auto write = [&out](const std::vector<std::string>& roundTexts) {
+    for (const std::string& text : roundTexts) {
       out.write(text.data(), static_cast<std::streamsize>(text.size()));
     }
   };

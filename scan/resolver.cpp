@@ -543,8 +543,8 @@ class GraphBuilder {
   }
 
   /// The scans' calls are resolved side by side, each part of the scans
-  /// into a list of its own, then joined in order. A scan the graph owns
-  /// gives up each piece of its raw calls once resolved, and its reading
+  /// into a list of its own, then joined in order. A large scan the graph
+  /// owns gives up each piece of its raw calls once resolved, and its reading
   /// after, so that the call sites take the room the raw calls leave rather
   /// than room beside them: over ten files of 70 MB, the 184 MB of call
   /// sites came on top of 119 MB of raw calls and 52 MB of blocks, all held
@@ -604,7 +604,7 @@ class GraphBuilder {
   }
 
   /// Appends the call sites of the scan's raw calls to sites. A scan the
-  /// graph owns gives up its reading as it goes.
+  /// graph owns gives up its reading as it goes, unless it is kept to the end.
   void ResolveInto(KeptScan& kept, std::vector<CallSite>& sites) const {
     const auto place = [&](const RawCall& raw) {
       if (auto resolved = Resolve(kept, raw)) sites.push_back(Placed(kept, raw, *resolved));
