@@ -11,6 +11,7 @@ namespace {
 TEST(ExternalNames, FindsEachNameAddedAndKeepsItsFirstEntry) {
   // Enough names that their slots collide and wrap around the table.
   std::vector<std::string> names;
+  names.reserve(1000);
   for (int i = 0; i < 1000; ++i) names.push_back("PROC" + std::to_string(i));
   ExternalNames table(names.size() + 1);
   for (std::uint32_t i = 0; i < names.size(); ++i) {
