@@ -99,19 +99,21 @@ class WordFilter {
   std::uint32_t letters_ = 0;
 };
 
+/// A set of upper-case words, most names told apart by its filter.
 template <std::size_t N>
-constexpr WordFilter FilterOf(const std::array<std::string_view, N>& words) {
-  WordFilter filter;
-  for (const std::string_view word : words) filter.Add(word);
-  return filter;
-}
+class WordSet {
+ public:
+  constexpr explicit WordSet(const std::array<std::string_view, N>& words) : words_(words) {
+    for (const std::string_view word : words_) filter_.Add(word);
+  }
+  bool Has(std::string_view word) const {
+    return filter_.MayHold(word) && std::find(words_.begin(), words_.end(), word) != words_.end();
+  }
 
-/// Whether the word is one of words, most names told apart by the filter.
-template <std::size_t N>
-bool IsOneOf(std::string_view word, const std::array<std::string_view, N>& words,
-             const WordFilter& filter) {
-  return filter.MayHold(word) && std::find(words.begin(), words.end(), word) != words.end();
-}
+ private:
+  std::array<std::string_view, N> words_;
+  WordFilter filter_;
+};
 
 constexpr WordFilter kKeywordFilter = [] {
   WordFilter filter;
@@ -136,10 +138,9 @@ bool IsMark(const Token& token, char symbol) {
 /// Words of a DO loop's control (DO I = 1 TO N BY 2 WHILE (...)), which are
 /// keywords there and no references.
 bool IsDoWord(std::string_view word) {
-  static constexpr std::array<std::string_view, 9> kDoWords = {
-      "BY", "DOWNTHRU", "FOREVER", "LOOP", "REPEAT", "TO", "UNTIL", "UPTHRU", "WHILE"};
-  static constexpr WordFilter kFilter = FilterOf(kDoWords);
-  return IsOneOf(word, kDoWords, kFilter);
+  static constexpr WordSet kDoWords(std::array<std::string_view, 9>{
+      "BY", "DOWNTHRU", "FOREVER", "LOOP", "REPEAT", "TO", "UNTIL", "UPTHRU", "WHILE"});
+  return kDoWords.Has(word);
 }
 
 /// Attributes of a declaration that decide what the name is declared as.
@@ -160,12 +161,10 @@ struct Attributes {
 };
 
 bool MakesVariable(std::string_view word) {
-  static constexpr std::array<std::string_view, 17> kWords = {
-      "ALIGNED",   "AUTO",    "AUTOMATIC", "BASED",     "CONTROLLED", "CTL",
-      "DEF",       "DEFINED", "DIM",       "DIMENSION", "INIT",       "INITIAL",
-      "PARAMETER", "PARM",    "STATIC",    "UNALIGNED", "VARIABLE"};
-  static constexpr WordFilter kFilter = FilterOf(kWords);
-  return IsOneOf(word, kWords, kFilter);
+  static constexpr WordSet kWords(std::array<std::string_view, 17>{
+      "ALIGNED", "AUTO", "AUTOMATIC", "BASED", "CONTROLLED", "CTL", "DEF", "DEFINED", "DIM",
+      "DIMENSION", "INIT", "INITIAL", "PARAMETER", "PARM", "STATIC", "UNALIGNED", "VARIABLE"});
+  return kWords.Has(word);
 }
 
 /// A structure member (level above 1) declared ENTRY is an entry variable.
@@ -967,7 +966,7 @@ class StatementReader {
       if (word == "ENTRY") attributes.entry = true;
       if (word == "BUILTIN") attributes.builtin = true;
       if (word == "GENERIC") attributes.generic = true;
-      if (MakesVariable(token.text)) attributes.variable = true;
+      if (MakesVariable(word)) attributes.variable = true;
     }
     return attributes;
   }
