@@ -6,8 +6,9 @@
 // procedure ends at or after its line, and inside its parent where both
 // stand in a file named for the scan; every target
 // is a procedure one of whose names is the called name; a scan on one
-// thread and one on three give the same graph; and a graph whose findings
-// are left out is the same but for them.
+// thread and one on three give the same graph, whether each scan is let go
+// as it is resolved or kept, and resolved on one thread or three; and a
+// graph whose findings are left out is the same but for them.
 
 #include <unistd.h>
 
@@ -21,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "scan/file_scanner.h"
@@ -194,20 +196,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     text[path] = bytes;
     if (i < 2) paths.push_back(path);
   }
-  const Graph graph = ResolveGraph(ScanFiles(paths, settings, 1));
+  // Two scans, on one thread and on three. The scan on three is resolved on
+  // three threads and let go as it is resolved; the one on one thread is
+  // kept for a resolving on one thread, as the language server keeps scans,
+  // then resolved again and let go, with its findings left out.
+  std::vector<FileScan> onOne = ScanFiles(paths, settings, 1);
+  const Graph graph = ResolveGraph(ScanFiles(paths, settings, 3), 3);
   ExpectAWellFormedGraph(graph, text);
-  Expect(SameGraph(graph, ResolveGraph(ScanFiles(paths, settings, 3), 3)));
-  // Scans kept for a later resolving, as the language server keeps them,
-  // give the same graph as scans let go as they are resolved.
-  const std::vector<FileScan> kept = ScanFiles(paths, settings, 1);
-  std::vector<const FileScan*> given;
-  given.reserve(kept.size());
-  for (const FileScan& scan : kept) given.push_back(&scan);
-  Expect(SameGraph(graph, ResolveGraph(given, 3)));
+  std::vector<const FileScan*> kept;
+  kept.reserve(onOne.size());
+  for (const FileScan& scan : onOne) kept.push_back(&scan);
+  Expect(SameGraph(graph, ResolveGraph(kept, 1)));
   // Left out, the findings take nothing else with them.
   Graph withoutFindings = graph;
   withoutFindings.findings.clear();
-  Expect(SameGraph(withoutFindings,
-                   ResolveGraph(ScanFiles(paths, settings, 1), 1, GraphFindings::kLeftOut)));
+  Expect(SameGraph(withoutFindings, ResolveGraph(std::move(onOne), 1, GraphFindings::kLeftOut)));
   return 0;
 }
