@@ -1,6 +1,6 @@
 #include "scan/external_names.h"
 
-#include <functional>
+#include "scan/name_table.h"
 
 namespace karvo::scan {
 
@@ -20,26 +20,25 @@ ExternalNames::ExternalNames(std::size_t capacity) : slots_(SlotCount(capacity))
 
 std::pair<const ExternalName*, bool> ExternalNames::TryAdd(std::string_view name,
                                                            const ExternalName& entry) {
-  const std::size_t hash = std::hash<std::string_view>()(name);
+  const std::uint32_t hash = HashOfName(name);
   Slot& slot = slots_[SlotOf(name, hash)];
   if (slot.named != kEmpty) return {&named_[slot.named].entry, false};
-  slot = Slot{static_cast<std::uint32_t>(named_.size()), static_cast<std::uint32_t>(hash)};
+  slot = Slot{static_cast<std::uint32_t>(named_.size()), hash};
   named_.push_back(Named{name, entry});
   return {&named_.back().entry, true};
 }
 
 const ExternalName* ExternalNames::Find(std::string_view name) const {
-  const Slot& slot = slots_[SlotOf(name, std::hash<std::string_view>()(name))];
+  const Slot& slot = slots_[SlotOf(name, HashOfName(name))];
   return slot.named == kEmpty ? nullptr : &named_[slot.named].entry;
 }
 
-std::size_t ExternalNames::SlotOf(std::string_view name, std::size_t hash) const {
+std::size_t ExternalNames::SlotOf(std::string_view name, std::uint32_t hash) const {
   const std::size_t mask = slots_.size() - 1;
-  const auto part = static_cast<std::uint32_t>(hash);
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
     const Slot& slot = slots_[i];
     if (slot.named == kEmpty) return i;
-    if (slot.hash == part && named_[slot.named].name == name) return i;
+    if (slot.hash == hash && named_[slot.named].name == name) return i;
   }
 }
 

@@ -41,12 +41,12 @@ class ExternalNames {
   };
   struct Slot {
     std::uint32_t named = kEmpty;  ///< its index in named_
-    std::uint32_t hash = 0;        ///< the low half of its name's hash
+    std::uint32_t hash = 0;        ///< its name's hash
   };
   static constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
 
   /// The slot that holds the name, or the empty one where it would go.
-  std::size_t SlotOf(std::string_view name, std::size_t hash) const;
+  std::size_t SlotOf(std::string_view name, std::uint32_t hash) const;
 
   std::vector<Named> named_;
   std::vector<Slot> slots_;  ///< a power of two, at least twice the capacity

@@ -1,7 +1,6 @@
 #include "scan/file_scan.h"
 
 #include <algorithm>
-#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -11,17 +10,15 @@ namespace {
 
 /// The declaration of the innermost block around the call that declares
 /// its name, or none.
-const Declaration* DeclarationOf(const FileScan& scan, const RawCall& call,
-                                 const std::string& name) {
+const Declaration* DeclarationOf(const FileScan& scan, const RawCall& call) {
   if (call.kind == CallKind::kCicsLink || call.kind == CallKind::kCicsXctl ||
       call.kind == CallKind::kSqlCall) {
     return nullptr;
   }
   for (std::optional<std::uint32_t> block = call.block; block;
        block = scan.blocks.at(*block).parent) {
-    const DeclaredNames& declared = scan.declared.at(*block);
-    const auto found = declared.find(name);
-    if (found != declared.end()) return &found->second;
+    const Declaration* declaration = scan.declared.at(*block).Find(scan.NameOf(call));
+    if (declaration != nullptr) return declaration;
   }
   return nullptr;
 }
@@ -41,14 +38,9 @@ const Declaration* InnermostDeclaration(const FileScan& scan, const RawCall& cal
 
 void DecideCalls(FileScan& scan) {
   std::unordered_map<const Declaration*, std::uint32_t> indexOf;
-  // The blocks' declarations are found by strings: each call name is made
-  // one once, not at each call.
-  std::vector<std::string> names;
-  names.reserve(scan.callNames.size());
-  for (std::size_t n = 0; n < scan.callNames.size(); ++n) names.emplace_back(scan.callNames[n]);
   scan.deciding.clear();
   for (RawCall& call : scan.calls) {
-    const Declaration* declaration = DeclarationOf(scan, call, names[call.name]);
+    const Declaration* declaration = DeclarationOf(scan, call);
     if (declaration == nullptr) {
       call.decider = RawCall::kUndecided;
       continue;

@@ -5,11 +5,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "scan/chunked_list.h"
 #include "scan/graph.h"
+#include "scan/name_table.h"
 
 namespace karvo::scan {
 
@@ -51,32 +52,52 @@ struct Block {
 };
 
 /// The names a block declares, with what as; they hold for the whole block.
-using DeclaredNames = std::unordered_map<std::string, Declaration>;
-
-/// Names one after the other in one text, each found by its number: the
-/// ten or so names each small file calls took a string of 32 bytes each.
-class NameList {
+class DeclaredNames {
  public:
-  /// Adds the name at the end; its number.
-  std::uint32_t Add(std::string_view name) {
-    text_.append(name);
-    ends_.push_back(text_.size());
-    return static_cast<std::uint32_t>(ends_.size() - 1);
+  /// The name's declaration, and whether it is new: a name declared before
+  /// keeps the declaration it has.
+  std::pair<Declaration*, bool> TryAdd(std::string_view name, const Declaration& declaration) {
+    const auto [number, added] = names_.Add(name);
+    if (added) {
+      if (declarations_.empty()) declarations_.reserve(kFirstDeclarations);
+      declarations_.push_back(declaration);
+    }
+    return {&declarations_[number], added};
   }
-  std::string_view operator[](std::size_t i) const {
-    const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
-    return std::string_view(text_).substr(begin, ends_[i] - begin);
+  /// The name's declaration; null where the block declares no such name.
+  const Declaration* Find(std::string_view name) const {
+    const std::uint32_t number = names_.Find(name);
+    return number == NameTable::kNone ? nullptr : &declarations_[number];
   }
-  std::size_t size() const { return ends_.size(); }
-  /// Room for count names of bytes in all.
-  void Reserve(std::size_t count, std::size_t bytes) {
-    text_.reserve(bytes);
-    ends_.reserve(count);
+  std::size_t size() const { return names_.size(); }
+  bool empty() const { return names_.empty(); }
+  /// Calls visit(name, declaration) for each name, in the order first declared.
+  template <typename Visit>
+  void ForEach(const Visit& visit) const {
+    for (std::size_t n = 0; n < names_.size(); ++n) visit(names_[n], declarations_[n]);
+  }
+  /// Keeps only the declarations of the names keep(name) holds for.
+  template <typename Keep>
+  void KeepOnly(const Keep& keep) {
+    std::vector<std::uint32_t> kept;
+    for (std::uint32_t n = 0; n < names_.size(); ++n) {
+      if (keep(names_[n])) kept.push_back(n);
+    }
+    if (kept.size() == size()) return;
+    DeclaredNames left;
+    std::size_t bytes = 0;
+    for (const std::uint32_t n : kept) bytes += names_[n].size();
+    left.names_.Reserve(kept.size(), bytes);
+    left.declarations_.reserve(kept.size());
+    for (const std::uint32_t n : kept) left.TryAdd(names_[n], declarations_[n]);
+    *this = std::move(left);
   }
 
  private:
-  std::string text_;
-  std::vector<std::size_t> ends_;  ///< by name, where it ends in text_
+  static constexpr std::size_t kFirstDeclarations = 8;
+
+  NameTable names_;
+  std::vector<Declaration> declarations_;  ///< by name number
 };
 
 /// A call site as the text gives it, before its name is resolved. Its name

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace karvo::scan {
@@ -16,10 +17,10 @@ FileScan NestedScan() {
   scan.blocks.resize(2);
   scan.declared.resize(2);
   scan.blocks[1].parent = 0;
-  scan.declared[0] = {{"V", {Declared::kVariable, 0, {}}},
-                      {"E", {Declared::kEntry, 0, {}}},
-                      {"Q", {Declared::kProcedure, 1, {0, 5, 3}}}};
-  scan.declared[1] = {{"E", {Declared::kVariable, 0, {}}}};
+  scan.declared[0].TryAdd("V", {Declared::kVariable, 0, {}});
+  scan.declared[0].TryAdd("E", {Declared::kEntry, 0, {}});
+  scan.declared[0].TryAdd("Q", {Declared::kProcedure, 1, {0, 5, 3}});
+  scan.declared[1].TryAdd("E", {Declared::kVariable, 0, {}});
   return scan;
 }
 
@@ -54,22 +55,27 @@ TEST(DecideCalls, NotesTheDeclarationOfTheNearestBlockThatDeclaresTheName) {
   EXPECT_TRUE(scan.declared.empty());
 }
 
+TEST(DeclaredNames, KeepsTheFirstDeclarationOfANameAndOnlyTheNamesKept) {
+  DeclaredNames declared;
+  EXPECT_EQ(declared.Find("V"), nullptr) << "an empty table finds nothing";
+  EXPECT_TRUE(declared.TryAdd("V", {Declared::kVariable, 0, {}}).second);
+  EXPECT_TRUE(declared.TryAdd("E", {Declared::kEntry, 0, {}}).second);
+  const auto [again, added] = declared.TryAdd("V", {Declared::kBuiltin, 0, {}});
+  EXPECT_FALSE(added);
+  EXPECT_EQ(again->what, Declared::kVariable) << "a name declared before keeps its declaration";
+  declared.KeepOnly([](std::string_view name) { return name == "E"; });
+  EXPECT_EQ(declared.size(), 1U);
+  EXPECT_EQ(declared.Find("V"), nullptr);
+  ASSERT_NE(declared.Find("E"), nullptr);
+  EXPECT_EQ(declared.Find("E")->what, Declared::kEntry);
+}
+
 TEST(FilesAStretch, LeavesEachThreadEightStretchesAndTakesAtMost64Files) {
   EXPECT_EQ(FilesAStretch(10, 15), 1U) << "ten large files are scanned side by side";
   EXPECT_EQ(FilesAStretch(0, 15), 1U);
   EXPECT_EQ(FilesAStretch(1200, 15), 10U);
   EXPECT_EQ(FilesAStretch(100000, 15), 64U);
   EXPECT_EQ(FilesAStretch(100000, 0), 64U);
-}
-
-TEST(NameList, GivesEachNameByItsNumber) {
-  const std::vector<std::string> names = {"A", std::string(40, 'N'), "A_LONGER_NAME_THAN_SIXTEEN",
-                                          "B"};
-  NameList list;
-  list.Reserve(2, 4);  // less room than the names take: the list still grows
-  for (std::size_t n = 0; n < names.size(); ++n) EXPECT_EQ(list.Add(names[n]), n);
-  ASSERT_EQ(list.size(), names.size());
-  for (std::size_t n = 0; n < names.size(); ++n) EXPECT_EQ(list[n], names[n]);
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ class ScanOf {
   }
 
   ScanOf& Declare(std::uint32_t block, const std::string& name, Declared what) {
-    scan_.declared[block][name] = Declaration{what, 0, {}};
+    *scan_.declared[block].TryAdd(name, {}).first = Declaration{what, 0, {}};
     return *this;
   }
 
@@ -109,7 +109,10 @@ class ScanOf {
   /// The block holding the procedure declares its names.
   void DeclareName(std::uint32_t procedure, const std::string& name, Location at) {
     const auto holder = scan_.blocks[procedure].parent;
-    if (holder) scan_.declared[*holder][name] = Declaration{Declared::kProcedure, procedure, at};
+    if (holder) {
+      *scan_.declared[*holder].TryAdd(name, {}).first =
+          Declaration{Declared::kProcedure, procedure, at};
+    }
   }
 
   FileScan scan_;

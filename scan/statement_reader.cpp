@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -205,6 +204,7 @@ constexpr std::size_t kMaxStatementTokens = std::size_t{1} << 16;
 /// blocks and groups open at a time.
 constexpr std::size_t kTokensAtFirst = 64;
 constexpr std::size_t kNamesAtFirst = 32;
+constexpr std::size_t kNameBytesAtFirst = 8;
 constexpr std::size_t kUnitsAtFirst = 8;
 
 /// A block or group not yet closed by its END.
@@ -233,7 +233,7 @@ class StatementReader {
   /// the heap for each small file.
   StatementReader(TokenFeed& feed, FileScan& scan) : feed_(feed), scan_(scan) {
     statement_.reserve(kTokensAtFirst);
-    names_.reserve(kNamesAtFirst);
+    names_.Reserve(kNamesAtFirst, kNamesAtFirst * kNameBytesAtFirst);
     open_.reserve(kUnitsAtFirst);
   }
 
@@ -270,11 +270,11 @@ class StatementReader {
       if (index != kNotCalled) continue;
       index = static_cast<std::uint32_t>(keptNames.size());
       keptNames.push_back(call.name);
-      bytes += names_[call.name]->size();
+      bytes += names_[call.name].size();
     }
     NameList names;
     names.Reserve(keptNames.size(), bytes);
-    for (const std::uint32_t name : keptNames) names.Add(*names_[name]);
+    for (const std::uint32_t name : keptNames) names.Add(names_[name]);
     for (RawCall& call : scan_.calls) call.name = kept[call.name];
     scan_.callNames = std::move(names);
   }
@@ -781,7 +781,7 @@ class StatementReader {
         break;
       }
     }
-    scan_.calls[call].name = NameIndex(std::move(name));
+    scan_.calls[call].name = names_.Add(name).first;
     scan_.calls[call].dynamicForm = qualified || groups > 1;
     ReadOptions(k);
   }
@@ -886,7 +886,7 @@ class StatementReader {
     return name;
   }
 
-  void AddCall(std::string name, CallKind kind, bool dynamicForm, Location at) {
+  void AddCall(std::string_view name, CallKind kind, bool dynamicForm, Location at) {
     const std::optional<std::uint32_t> block = InnermostBlock();
     bool settled = kind != CallKind::kFunction;
     if (!settled && block) {
@@ -896,16 +896,8 @@ class StatementReader {
       if (what && IsData(*what)) return;
       settled = what.has_value();
     }
-    scan_.calls.push_back({block, at, NameIndex(std::move(name)), kind, dynamicForm, {}});
+    scan_.calls.push_back({block, at, names_.Add(name).first, kind, dynamicForm, {}});
     settled_.push_back(settled);
-  }
-
-  /// The number of the name among those called, given the first time it is.
-  std::uint32_t NameIndex(std::string name) {
-    const auto [found, added] =
-        nameIndex_.try_emplace(std::move(name), static_cast<std::uint32_t>(names_.size()));
-    if (added) names_.push_back(&found->first);
-    return found->second;
   }
 
   // --- Declarations ----------------------------------------------------------
@@ -973,9 +965,9 @@ class StatementReader {
 
   /// A name declared twice in a block keeps its first declaration, save
   /// that a procedure of the block takes the place of any other.
-  void Declare(std::uint32_t block, const std::string& name, const Declaration& declaration) {
-    auto [it, inserted] = scan_.declared[block].try_emplace(name, declaration);
-    if (!inserted && declaration.what == Declared::kProcedure) it->second = declaration;
+  void Declare(std::uint32_t block, std::string_view name, const Declaration& declaration) {
+    const auto [declared, added] = scan_.declared[block].TryAdd(name, declaration);
+    if (!added && declaration.what == Declared::kProcedure) *declared = declaration;
   }
 
   // --- Blocks and groups -----------------------------------------------------
@@ -1126,15 +1118,10 @@ class StatementReader {
     for (std::size_t k = firstCall; k < scan_.calls.size(); ++k) {
       calledAt_[scan_.calls[k].name] = closings_;
     }
-    const auto called = [&](const std::string& name) {
-      const auto found = nameIndex_.find(name);
-      return found != nameIndex_.end() && calledAt_[found->second] == closings_;
-    };
-    const std::size_t before = declared.size();
-    for (auto it = declared.begin(); it != declared.end();) {
-      it = called(it->first) ? std::next(it) : declared.erase(it);
-    }
-    if (declared.size() != before) declared.rehash(0);
+    declared.KeepOnly([&](std::string_view name) {
+      const std::uint32_t number = names_.Find(name);
+      return number != NameTable::kNone && calledAt_[number] == closings_;
+    });
   }
 
   /// Parameters are variables of their procedure, declared or not; one
@@ -1142,19 +1129,18 @@ class StatementReader {
   static void DeclareParameters(DeclaredNames& declared,
                                 const std::vector<std::string>& parameters) {
     for (const std::string& name : parameters) {
-      auto [it, inserted] = declared.try_emplace(name, Declaration{});
-      if (!inserted && it->second.what == Declared::kEntry) {
-        it->second.what = Declared::kEntryVariable;
+      const auto [declaration, added] = declared.TryAdd(name, Declaration{});
+      if (!added && declaration->what == Declared::kEntry) {
+        declaration->what = Declared::kEntryVariable;
       }
     }
   }
 
   /// What the block declares the name as, if it does.
-  std::optional<Declared> DeclaredIn(std::uint32_t block, const std::string& name) const {
-    const DeclaredNames& declared = scan_.declared[block];
-    const auto found = declared.find(name);
-    if (found == declared.end()) return std::nullopt;
-    return found->second.what;
+  std::optional<Declared> DeclaredIn(std::uint32_t block, std::string_view name) const {
+    const Declaration* declaration = scan_.declared[block].Find(name);
+    if (declaration == nullptr) return std::nullopt;
+    return declaration->what;
   }
 
   static bool IsData(Declared what) {
@@ -1173,7 +1159,7 @@ class StatementReader {
     for (std::size_t k = firstCall; k < scan_.calls.size(); ++k) {
       bool settled = settled_[k];
       if (!settled) {
-        const std::string& name = *names_[scan_.calls[k].name];
+        const std::string_view name = names_[scan_.calls[k].name];
         std::optional<Declared> what = DeclaredIn(block, name);
         if (!what && parent) what = DeclaredIn(*parent, name);
         if (what && IsData(*what)) continue;
@@ -1199,9 +1185,8 @@ class StatementReader {
   /// Per call site: whether it is settled; for a candidate function
   /// reference, whether a block around it has declared its name.
   std::vector<bool> settled_;
-  /// By name, its number among those called; and by number, the name.
-  std::unordered_map<std::string, std::uint32_t> nameIndex_;
-  std::vector<const std::string*> names_;
+  /// The names called, each by its number, in the order first called.
+  NameTable names_;
   /// Blocks closed so far; by name index, the closing at which a call
   /// within the closing block last gave the name.
   std::uint32_t closings_ = 0;

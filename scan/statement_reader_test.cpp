@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -271,9 +272,9 @@ TEST(Declarations, SayWhatEachNameIs) {
       "END P;\n");
   ASSERT_FALSE(scan.blocks.empty());
   std::map<std::string, Declared> declared;
-  for (const auto& [name, declaration] : scan.declared[0]) {
-    declared[name] = declaration.what;
-  }
+  scan.declared[0].ForEach([&](std::string_view name, const Declaration& declaration) {
+    declared[std::string(name)] = declaration.what;
+  });
   using D = Declared;
   const std::map<std::string, Declared> expected = {
       {"A", D::kVariable},      {"B", D::kEntry},         {"C", D::kEntry},
@@ -284,8 +285,10 @@ TEST(Declarations, SayWhatEachNameIs) {
       {"L2", D::kEntry},        {"M", D::kVariable},      {"PA", D::kEntryVariable},
       {"PB", D::kVariable},     {"PC", D::kVariable},     {"Q", D::kProcedure}};
   EXPECT_EQ(declared, expected);
-  EXPECT_EQ(scan.declared[0].at("Q").block, 1U);
-  EXPECT_EQ(scan.declared[0].at("Q").at, (Location{0, 6, 1}));
+  const Declaration* q = scan.declared[0].Find("Q");
+  ASSERT_NE(q, nullptr);
+  EXPECT_EQ(q->block, 1U);
+  EXPECT_EQ(q->at, (Location{0, 6, 1}));
 }
 
 TEST(Declarations, OfAnInternalProcedureAndItsEntriesStandInTheBlockAroundIt) {
@@ -302,9 +305,13 @@ TEST(Declarations, OfAnInternalProcedureAndItsEntriesStandInTheBlockAroundIt) {
   EXPECT_TRUE(scan.declared[0].empty());
   const auto& declared = scan.declared[1];
   ASSERT_EQ(declared.size(), 3U);
-  EXPECT_EQ(declared.at("R").at, (Location{0, 3, 8}));
-  EXPECT_EQ(declared.at("QE").at, (Location{0, 4, 7}));
-  EXPECT_EQ(declared.at("QE").block, 2U);
+  const Declaration* r = declared.Find("R");
+  const Declaration* qe = declared.Find("QE");
+  ASSERT_NE(r, nullptr);
+  ASSERT_NE(qe, nullptr);
+  EXPECT_EQ(r->at, (Location{0, 3, 8}));
+  EXPECT_EQ(qe->at, (Location{0, 4, 7}));
+  EXPECT_EQ(qe->block, 2U);
 }
 
 TEST(Declarations, ThatNoCallOfTheirBlockGivesGoAsTheBlockCloses) {
@@ -320,7 +327,9 @@ TEST(Declarations, ThatNoCallOfTheirBlockGivesGoAsTheBlockCloses) {
       "END OUTER;\n");
   ASSERT_EQ(scan.blocks.size(), 2U);
   std::map<std::string, Declared> outer;
-  for (const auto& [name, declaration] : scan.declared[0]) outer[name] = declaration.what;
+  scan.declared[0].ForEach([&](std::string_view name, const Declaration& declaration) {
+    outer[std::string(name)] = declaration.what;
+  });
   EXPECT_EQ(outer, (std::map<std::string, Declared>{{"A", Declared::kVariable},
                                                     {"E", Declared::kEntry},
                                                     {"INNER", Declared::kProcedure}}));
