@@ -59,7 +59,7 @@ class DeclaredNames {
   std::pair<Declaration*, bool> TryAdd(std::string_view name, const Declaration& declaration) {
     const auto [number, added] = names_.Add(name);
     if (added) {
-      if (declarations_.empty()) declarations_.reserve(kFirstDeclarations);
+      if (declarations_.capacity() == 0) declarations_.reserve(kFirstDeclarations);
       declarations_.push_back(declaration);
     }
     return {&declarations_[number], added};
@@ -76,15 +76,22 @@ class DeclaredNames {
   void ForEach(const Visit& visit) const {
     for (std::size_t n = 0; n < names_.size(); ++n) visit(names_[n], declarations_[n]);
   }
-  /// Keeps only the declarations of the names keep(name) holds for.
+  /// Keeps only the declarations of the names keep(name) holds for, in a
+  /// table made at their size. The room made with the first name is given
+  /// back even when all are kept: held in every closed block of a 70 MB
+  /// file, it took megabytes.
   template <typename Keep>
   void KeepOnly(const Keep& keep) {
     std::vector<std::uint32_t> kept;
     for (std::uint32_t n = 0; n < names_.size(); ++n) {
       if (keep(names_[n])) kept.push_back(n);
     }
-    if (kept.size() == size()) return;
+    if (kept.size() == size() && size() > kFirstDeclarations) return;
     DeclaredNames left;
+    if (kept.empty()) {
+      *this = std::move(left);
+      return;
+    }
     std::size_t bytes = 0;
     for (const std::uint32_t n : kept) bytes += names_[n].size();
     left.names_.Reserve(kept.size(), bytes);
@@ -94,7 +101,7 @@ class DeclaredNames {
   }
 
  private:
-  static constexpr std::size_t kFirstDeclarations = 8;
+  static constexpr std::size_t kFirstDeclarations = 7;
 
   NameTable names_;
   std::vector<Declaration> declarations_;  ///< by name number

@@ -63,11 +63,20 @@ TEST(DeclaredNames, KeepsTheFirstDeclarationOfANameAndOnlyTheNamesKept) {
   const auto [again, added] = declared.TryAdd("V", {Declared::kBuiltin, 0, {}});
   EXPECT_FALSE(added);
   EXPECT_EQ(again->what, Declared::kVariable) << "a name declared before keeps its declaration";
+  declared.KeepOnly([](std::string_view) { return true; });
+  ASSERT_EQ(declared.size(), 2U) << "a small table is made anew at its size, all kept";
+  ASSERT_NE(declared.Find("V"), nullptr);
+  EXPECT_EQ(declared.Find("V")->what, Declared::kVariable);
   declared.KeepOnly([](std::string_view name) { return name == "E"; });
   EXPECT_EQ(declared.size(), 1U);
   EXPECT_EQ(declared.Find("V"), nullptr);
   ASSERT_NE(declared.Find("E"), nullptr);
   EXPECT_EQ(declared.Find("E")->what, Declared::kEntry);
+  declared.KeepOnly([](std::string_view) { return false; });
+  EXPECT_TRUE(declared.empty());
+  EXPECT_EQ(declared.Find("E"), nullptr);
+  EXPECT_TRUE(declared.TryAdd("E", {Declared::kBuiltin, 0, {}}).second)
+      << "emptied, it takes names";
 }
 
 TEST(FilesAStretch, LeavesEachThreadEightStretchesAndTakesAtMost64Files) {

@@ -4,13 +4,15 @@ namespace karvo::scan {
 
 namespace {
 
-constexpr std::size_t kFirstSlots = 16;
-constexpr std::size_t kFirstNames = 8;
+/// Room made with the first name: sixteen slots.
+constexpr std::size_t kFirstNames = 7;
 constexpr std::size_t kFirstNameBytes = 8;
 
-/// The fewest slots, a power of two, that hold count names at most half full.
+/// The fewest slots, a power of two, that hold count names less than half
+/// full: a table made at its size, as a block keeps the few names called
+/// in it, takes no more.
 std::size_t SlotsFor(std::size_t count) {
-  std::size_t slots = kFirstSlots;
+  std::size_t slots = 4;
   while (slots <= 2 * count) slots *= 2;
   return slots;
 }
