@@ -29,11 +29,12 @@ class DirectoryWalk {
     fs::directory_iterator entries(directory, error);
     for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
       const fs::directory_entry& entry = *entries;
-      std::string name = prefix + entry.path().filename().generic_string();
+      const std::string file = entry.path().filename().generic_string();
+      std::string name = prefix + file;
       std::error_code typeError;
       if (!entry.is_symlink(typeError) && entry.is_directory(typeError)) {
         subdirectories.emplace_back(entry.path(), std::move(name));
-      } else if (entry.is_regular_file(typeError) && WantedExtension(entry.path(), extensions_)) {
+      } else if (entry.is_regular_file(typeError) && WantedName(file, extensions_)) {
         result_.files.push_back(std::move(name));
       }
     }
@@ -63,12 +64,17 @@ bool SameLetters(std::string_view a, std::string_view b) {
                     [&](char x, char y) { return lower(x) == lower(y); });
 }
 
-bool WantedExtension(const fs::path& file, const std::vector<std::string>& extensions) {
-  const std::string extension = file.extension().string();
-  if (extension.size() < 2) return false;
-  const std::string bare = extension.substr(1);
+bool WantedName(std::string_view name, const std::vector<std::string>& extensions) {
+  // As a path's extension: after the last dot, but none in ".profile".
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0 || dot + 1 == name.size()) return false;
+  const std::string_view bare = name.substr(dot + 1);
   return std::any_of(extensions.begin(), extensions.end(),
                      [&](const std::string& wanted) { return SameLetters(bare, wanted); });
+}
+
+bool WantedExtension(const fs::path& file, const std::vector<std::string>& extensions) {
+  return WantedName(file.filename().string(), extensions);
 }
 
 WalkResult WalkPaths(const std::vector<std::string>& paths,

@@ -28,6 +28,10 @@ bool SameLetters(std::string_view a, std::string_view b);
 /// Whether the file's extension, case ignored, is one of extensions
 /// (without the dot).
 bool WantedExtension(const std::filesystem::path& file, const std::vector<std::string>& extensions);
+/// The same for a file's name, without its directory: a directory's
+/// entries are told apart by their names, without making a path of each
+/// one's extension.
+bool WantedName(std::string_view name, const std::vector<std::string>& extensions);
 
 /// The files the PATHs name: a PATH that is not a directory is a file,
 /// whatever its extension; a directory gives, walked recursively, its files

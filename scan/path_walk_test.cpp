@@ -31,6 +31,20 @@ class PathWalk : public ::testing::Test {
   ScopedTempDir directory;
 };
 
+TEST(WantedName, TellsTheExtensionAsAPathDoes) {
+  struct Case {
+    const char* name;
+    bool wanted;
+  };
+  const Case cases[] = {{"A.PLI", true},  {"a.pli", true},      {"x.Pl1", true}, {"a.b.pls", true},
+                        {".pli", false},  {"x.", false},        {"x", false},    {"pli", false},
+                        {"x.txt", false}, {"x.pli.bak", false}, {"..", false},   {"x.plii", false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(WantedName(c.name, kDefaultExtensions), c.wanted) << c.name;
+    EXPECT_EQ(WantedExtension(fs::path("dir") / c.name, kDefaultExtensions), c.wanted) << c.name;
+  }
+}
+
 TEST_F(PathWalk, WalksDirectoriesForTheExtensionsInByteOrderOfThePaths) {
   for (const char* file : {"src/b.pli", "src/A.PL1", "src/a-b.Pls", "src/a/deep/x.plx",
                            "src/notes.txt", "src/pli", "src/.pli", "src/x.pli.bak", "src/Z.PLI"}) {
