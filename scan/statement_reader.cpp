@@ -200,8 +200,8 @@ constexpr int kMaxFactoringDepth = 64;
 /// practice stays far below it.
 constexpr std::size_t kMaxStatementTokens = std::size_t{1} << 16;
 
-/// The room the reader makes at once: tokens of a statement, names called,
-/// blocks and groups open at a time.
+/// The room the reader makes at once: tokens of a statement, names called
+/// and their bytes, blocks and groups open at a time.
 constexpr std::size_t kTokensAtFirst = 64;
 constexpr std::size_t kNamesAtFirst = 32;
 constexpr std::size_t kNameBytesAtFirst = 8;
