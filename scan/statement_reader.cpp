@@ -201,10 +201,12 @@ constexpr int kMaxFactoringDepth = 64;
 constexpr std::size_t kMaxStatementTokens = std::size_t{1} << 16;
 
 /// The room the reader makes at once: tokens of a statement, names called
-/// and their bytes, blocks and groups open at a time.
+/// and their bytes, references not yet settled, blocks and groups open at a
+/// time.
 constexpr std::size_t kTokensAtFirst = 64;
 constexpr std::size_t kNamesAtFirst = 32;
 constexpr std::size_t kNameBytesAtFirst = 8;
+constexpr std::size_t kUnsettledAtFirst = 32;
 constexpr std::size_t kUnitsAtFirst = 8;
 
 /// A block or group not yet closed by its END.
@@ -217,8 +219,8 @@ struct OpenUnit {
   std::optional<std::uint32_t> innermost;
   /// Its labels, for END LABEL.
   std::vector<std::string> labels;
-  /// The size of FileScan::calls when it opened: the calls from there on
-  /// stand in it.
+  /// The number of calls added when it opened: those added from there on
+  /// stand in it, whichever of them have been dropped since.
   std::size_t firstCall = 0;
   /// For a procedure: the names of its PROC's and ENTRYs' parameter lists.
   std::vector<std::string> parameters;
@@ -234,6 +236,8 @@ class StatementReader {
   StatementReader(TokenFeed& feed, FileScan& scan) : feed_(feed), scan_(scan) {
     statement_.reserve(kTokensAtFirst);
     names_.Reserve(kNamesAtFirst, kNamesAtFirst * kNameBytesAtFirst);
+    lastSettled_.reserve(kNamesAtFirst);
+    unsettled_.reserve(kUnsettledAtFirst);
     open_.reserve(kUnitsAtFirst);
   }
 
@@ -252,6 +256,7 @@ class StatementReader {
       if (!continued) previousEnd_ = Place(End());
     }
     while (!open_.empty()) CloseInnermost(nullptr);
+    if (droppedCount_ > 0) RemoveDroppedCalls();
   }
 
   /// Gives the scan the names that the raw calls left give, each once, in
@@ -763,6 +768,7 @@ class StatementReader {
     std::size_t k = i + 1;
     if (!IsName(k)) return ReadOptions(k);
     const std::size_t call = scan_.calls.size();
+    const std::size_t number = callsAdded_;
     AddCall(Tok(k).text, CallKind::kCall, false, Place(k));
     scan_.calls[call].form = CallFormOf(i, k);
     std::string name = Tok(k).text;
@@ -781,7 +787,10 @@ class StatementReader {
         break;
       }
     }
-    scan_.calls[call].name = names_.Add(name).first;
+    // The first part's name stays noted as called: a declaration of it,
+    // kept the longer, decides nothing.
+    scan_.calls[call].name = CalledName(name);
+    NoteSettled(scan_.calls[call].name, number);
     scan_.calls[call].dynamicForm = qualified || groups > 1;
     ReadOptions(k);
   }
@@ -896,8 +905,28 @@ class StatementReader {
       if (what && IsData(*what)) return;
       settled = what.has_value();
     }
-    scan_.calls.push_back({block, at, names_.Add(name).first, kind, dynamicForm, {}});
-    settled_.push_back(settled);
+    const std::size_t number = callsAdded_++;
+    const std::uint32_t nameNumber = CalledName(name);
+    if (settled) {
+      NoteSettled(nameNumber, number);
+    } else {
+      unsettled_.push_back({scan_.calls.size(), number});
+    }
+    scan_.calls.push_back({block, at, nameNumber, kind, dynamicForm, {}});
+    dropped_.push_back(false);
+  }
+
+  /// The number of a name a call gives.
+  std::uint32_t CalledName(std::string_view name) {
+    const std::uint32_t number = names_.Add(name).first;
+    // Every name is added here, each new one numbered next.
+    if (number == lastSettled_.size()) lastSettled_.push_back(0);
+    return number;
+  }
+
+  /// Notes that the call added as number, which gives the name, stays a call.
+  void NoteSettled(std::uint32_t name, std::size_t number) {
+    lastSettled_[name] = std::max(lastSettled_[name], number + 1);
   }
 
   // --- Declarations ----------------------------------------------------------
@@ -993,12 +1022,12 @@ class StatementReader {
     if (kind != BlockKind::kBegin) block.names = labels;
     scan_.blocks.push_back(std::move(block));
     scan_.declared.emplace_back();
-    open_.push_back({index, index, LabelNames(labels), scan_.calls.size(), {}});
+    open_.push_back({index, index, LabelNames(labels), callsAdded_, {}});
     return index;
   }
 
   void OpenGroup(const std::vector<Entry>& labels) {
-    open_.push_back({std::nullopt, InnermostBlock(), LabelNames(labels), scan_.calls.size(), {}});
+    open_.push_back({std::nullopt, InnermostBlock(), LabelNames(labels), callsAdded_, {}});
   }
 
   /// LABEL: [LABEL: ...] PROC [(parameters)] [options]: a procedure
@@ -1111,16 +1140,16 @@ class StatementReader {
   /// decide nothing. Dropped as each block closes, not once the file is
   /// read, the declarations of a large file are not all held at once: ten
   /// files of 70 MB read side by side held 2 million of them.
+  ///
+  /// A name the block declares is left unsettled by none of its calls
+  /// within the block once it closes, so its calls there are those settled.
+  /// The names are looked up by the declarations, not by the calls within
+  /// the block, which every block around it would go over again.
   void KeepCalledDeclarations(DeclaredNames& declared, std::size_t firstCall) {
     if (declared.empty()) return;
-    ++closings_;
-    calledAt_.resize(names_.size(), 0);
-    for (std::size_t k = firstCall; k < scan_.calls.size(); ++k) {
-      calledAt_[scan_.calls[k].name] = closings_;
-    }
     declared.KeepOnly([&](std::string_view name) {
       const std::uint32_t number = names_.Find(name);
-      return number != NameTable::kNone && calledAt_[number] == closings_;
+      return number != NameTable::kNone && lastSettled_[number] > firstCall;
     });
   }
 
@@ -1153,24 +1182,59 @@ class StatementReader {
   /// it declares as a procedure or an entry kept. The block around it, still
   /// open, settles those it declares already, since a block's first
   /// declaration of a name stands; the others are left to its END.
+  ///
+  /// Only the references not yet settled are looked at, and the dropped
+  /// ones leave the list of calls once they are a quarter of the calls
+  /// from the first of them on, mostly at once: going over every call
+  /// within the block, as each block around it closed, took time that grew
+  /// with the depth of the nesting times the calls.
   void SettleReferences(std::uint32_t block, std::size_t firstCall) {
     const std::optional<std::uint32_t> parent = scan_.blocks[block].parent;
-    std::size_t kept = firstCall;
-    for (std::size_t k = firstCall; k < scan_.calls.size(); ++k) {
-      bool settled = settled_[k];
-      if (!settled) {
-        const std::string_view name = names_[scan_.calls[k].name];
-        std::optional<Declared> what = DeclaredIn(block, name);
-        if (!what && parent) what = DeclaredIn(*parent, name);
-        if (what && IsData(*what)) continue;
-        settled = what.has_value();
+    const auto within = std::partition_point(
+        unsettled_.begin(), unsettled_.end(),
+        [&](const Unsettled& reference) { return reference.number < firstCall; });
+    auto kept = within;
+    for (auto reference = within; reference != unsettled_.end(); ++reference) {
+      const std::string_view name = names_[scan_.calls[reference->position].name];
+      std::optional<Declared> what = DeclaredIn(block, name);
+      if (!what && parent) what = DeclaredIn(*parent, name);
+      if (!what) {
+        *kept++ = *reference;
+      } else if (!IsData(*what)) {
+        NoteSettled(scan_.calls[reference->position].name, reference->number);
+      } else {
+        dropped_[reference->position] = true;
+        firstDropped_ = std::min(firstDropped_, reference->position);
+        ++droppedCount_;
+      }
+    }
+    unsettled_.erase(kept, unsettled_.end());
+    if (droppedCount_ > 0 && droppedCount_ * 4 >= scan_.calls.size() - firstDropped_) {
+      RemoveDroppedCalls();
+    }
+  }
+
+  /// Takes the dropped calls out of the list, and moves the places of the
+  /// unsettled ones with the calls after them.
+  void RemoveDroppedCalls() {
+    std::size_t kept = firstDropped_;
+    auto unsettled =
+        std::partition_point(unsettled_.begin(), unsettled_.end(),
+                             [&](const Unsettled& reference) { return reference.position < kept; });
+    for (std::size_t k = kept; k < scan_.calls.size(); ++k) {
+      if (dropped_[k]) continue;
+      if (unsettled != unsettled_.end() && unsettled->position == k) {
+        unsettled->position = kept;
+        ++unsettled;
       }
       if (kept != k) scan_.calls[kept] = scan_.calls[k];
-      settled_[kept] = settled;
       ++kept;
     }
     scan_.calls.resize(kept);
-    settled_.resize(kept);
+    dropped_.resize(firstDropped_);
+    dropped_.resize(kept, false);
+    droppedCount_ = 0;
+    firstDropped_ = std::numeric_limits<std::size_t>::max();
   }
 
   TokenFeed& feed_;
@@ -1182,15 +1246,27 @@ class StatementReader {
   std::vector<OpenUnit> open_;
   /// Per file, the line of the last token read from it.
   std::vector<std::uint32_t> lastLine_;
-  /// Per call site: whether it is settled; for a candidate function
-  /// reference, whether a block around it has declared its name.
-  std::vector<bool> settled_;
+  /// A candidate function reference that no block around it has declared
+  /// yet: its place in FileScan::calls and the number it was added as.
+  struct Unsettled {
+    std::size_t position = 0;
+    std::size_t number = 0;
+  };
+  /// In the order of the calls.
+  std::vector<Unsettled> unsettled_;
+  /// Per call site: whether it was dropped as a reference to data, and
+  /// is still to be taken out of FileScan::calls.
+  std::vector<bool> dropped_;
+  std::size_t droppedCount_ = 0;
+  std::size_t firstDropped_ = std::numeric_limits<std::size_t>::max();
+  /// The calls added so far, those dropped since among them.
+  std::size_t callsAdded_ = 0;
   /// The names called, each by its number, in the order first called.
   NameTable names_;
-  /// Blocks closed so far; by name index, the closing at which a call
-  /// within the closing block last gave the name.
-  std::uint32_t closings_ = 0;
-  std::vector<std::uint32_t> calledAt_;
+  /// By name number, one past the highest number of a settled call that
+  /// gives the name: its calls that stay calls, within a block when this is
+  /// past the number of calls added as the block opened.
+  std::vector<std::size_t> lastSettled_;
   /// A token read ahead within a preprocessor statement.
   std::optional<PlacedToken> unread_;
   /// The ';' that ended the statement before; none at first.

@@ -316,12 +316,13 @@ TEST(Declarations, OfAnInternalProcedureAndItsEntriesStandInTheBlockAroundIt) {
 
 TEST(Declarations, ThatNoCallOfTheirBlockGivesGoAsTheBlockCloses) {
   // A is called and E used as a function: they stay. B's use is dropped as
-  // data, and U is never named: they go. INNER's V goes with INNER's END,
-  // though OUTER's code goes on after it.
+  // data, and so is C's within INNER, once INNER's END finds it OUTER's; U
+  // is never named: they go. INNER's V goes with INNER's END, though
+  // OUTER's code goes on after it.
   const FileScan scan = Read(
       "OUTER: PROC;\n"
-      "  DCL (A, B) FIXED, (E, U) ENTRY;\n"
-      "  INNER: PROC; DCL V FIXED; CALL A; END INNER;\n"
+      "  DCL (A, B, C) FIXED, (E, U) ENTRY;\n"
+      "  INNER: PROC; DCL V FIXED; CALL A; Y = C(1); END INNER;\n"
       "  X = B + E(1);\n"
       "  CALL INNER;\n"
       "END OUTER;\n");
