@@ -506,7 +506,8 @@ class Explainer {
                  before(lexer->Open()->line, lexer->Open()->column)) {
         kinds.push_back(lexer->Open()->kind == OpenConstruct::kString ? NotCode::kString
                                                                       : NotCode::kComment);
-      } else if (last.kind == TokenKind::kString && last.text.find("CALL") != std::string::npos) {
+      } else if (last.kind == TokenKind::kString &&
+                 std::string_view(last.text).find("CALL") != std::string_view::npos) {
         kinds.push_back(NotCode::kString);
       } else {
         kinds.push_back(NotCode::kComment);

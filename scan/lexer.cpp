@@ -80,10 +80,8 @@ unsigned char ByteAt(const char* bytes, std::size_t index) {
 
 char Upper(int c) { return c < 0 ? '\0' : kBytes.upper[static_cast<unsigned char>(c)]; }
 
-void AppendUpper(std::string& text, const char* begin, const char* end) {
-  const std::size_t from = text.size();
-  text.append(begin, static_cast<std::size_t>(end - begin));
-  char* out = &text[from];
+void AppendUpper(TokenText& text, const char* begin, const char* end) {
+  char* out = text.Extend(static_cast<std::size_t>(end - begin));
   for (const char* in = begin; in != end; ++in) {
     *out++ = kBytes.upper[static_cast<unsigned char>(*in)];
   }
@@ -519,7 +517,7 @@ void Lexer::ReadName(Token& token) {
     position_ = end;
     if (end < segmentEnd_) {
       if (ByteAt(bytes, end) != kNotSignLead || PeekAhead(1) == kNotSign) return;
-      token.text += static_cast<char>(kNotSignLead);
+      token.text.push_back(static_cast<char>(kNotSignLead));
       ++position_;
       continue;
     }
@@ -538,7 +536,7 @@ void Lexer::ReadNumber(Token& token) {
     if (end < segmentEnd_) {
       const char c = bytes[end];
       if ((c != '+' && c != '-') || token.text.back() != 'E') return;
-      token.text += c;
+      token.text.push_back(c);
       ++position_;
       continue;
     }
@@ -592,7 +590,7 @@ bool Lexer::ReadString(Token& token) {
       continue;
     }
     if (PeekAhead(1) == quote) {
-      token.text += quote;
+      token.text.push_back(quote);
       position_ += 2;
       continue;
     }

@@ -26,7 +26,8 @@ std::string Describe(const Token& token) {
   static const char* const kKinds[] = {"name", "string", "number", "symbol", "include", "end"};
   std::string text = token.joined ? "+" : "";
   text += kKinds[static_cast<int>(token.kind)];
-  text += ":" + token.text;
+  text += ":";
+  text += std::string_view(token.text);
   if (!token.suffix.empty()) text += "/" + token.suffix;
   text += " " + std::to_string(token.line) + ":" + std::to_string(token.column);
   if (token.kind == TokenKind::kString) text += " (" + std::to_string(token.contentColumn) + ")";

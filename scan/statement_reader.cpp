@@ -178,16 +178,15 @@ Declared Classify(const Attributes& attributes, bool member) {
 
 /// Whether a number before a declared name is a level above 1, so that
 /// the name is a structure member (01 and 1 are the top level).
-bool IsMemberLevel(const std::string& number) {
-  if (number.find_first_not_of("0123456789") != std::string::npos) return false;
+bool IsMemberLevel(std::string_view number) {
+  if (number.find_first_not_of("0123456789") != std::string_view::npos) return false;
   const std::size_t first = number.find_first_not_of('0');
-  if (first == std::string::npos) return false;
+  if (first == std::string_view::npos) return false;
   return number.size() - first > 1 || number[first] > '1';
 }
 
-std::string WithoutTrailingBlanks(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
+std::string_view WithoutTrailingBlanks(std::string_view text) {
+  return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
 /// Factored declarations nested deeper than this are not read further, so
@@ -195,7 +194,7 @@ std::string WithoutTrailingBlanks(std::string text) {
 constexpr int kMaxFactoringDepth = 64;
 
 /// A statement longer than this is read in parts of this many tokens, so
-/// that text without a ';' (about 90 bytes a token held) cannot make the
+/// that text without a ';' (136 bytes a token held) cannot make the
 /// memory grow with the bytes; a DCL of the longest INITIAL lists met in
 /// practice stays far below it.
 constexpr std::size_t kMaxStatementTokens = std::size_t{1} << 16;
@@ -320,7 +319,8 @@ class StatementReader {
       if (IsMark(token.token, '%')) {
         ReadPreprocessorStatement();
       } else if (token.token.kind == TokenKind::kLibrarianInclude) {
-        feed_.Include({{token.token.text, IncludeKind::kLibrarian, MemberPlace(token)}});
+        feed_.Include(
+            {{std::string(token.token.text), IncludeKind::kLibrarian, MemberPlace(token)}});
       } else {
         return;
       }
@@ -419,14 +419,14 @@ class StatementReader {
         break;
       }
       if (token.token.kind == TokenKind::kString) {
-        members.push_back({token.token.text, kind, MemberPlace(token)});
+        members.push_back({std::string(token.token.text), kind, MemberPlace(token)});
       } else if (token.token.kind == TokenKind::kName) {
         PlacedToken next = Raw();
         if (IsMark(next.token, '(')) {
           ReadLibraryMember(kind, members);
         } else {
           unread_ = std::move(next);
-          members.push_back({token.token.text, kind, MemberPlace(token)});
+          members.push_back({std::string(token.token.text), kind, MemberPlace(token)});
         }
       }
     }
@@ -443,7 +443,7 @@ class StatementReader {
         return;
       }
       if (token.token.kind == TokenKind::kName || token.token.kind == TokenKind::kString) {
-        members.push_back({token.token.text, kind, MemberPlace(token)});
+        members.push_back({std::string(token.token.text), kind, MemberPlace(token)});
       }
     }
   }
@@ -593,7 +593,7 @@ class StatementReader {
         std::size_t after = i + 1;
         if (IsSymbol(after, "(")) after = AfterGroup(after);
         if (!IsSymbol(after, ":")) return i;
-        labels.push_back({Tok(i).text, Place(i)});
+        labels.push_back({std::string(Tok(i).text), Place(i)});
         i = after + 1;
         last = CallLead::kLabel;
       } else {
@@ -658,7 +658,7 @@ class StatementReader {
   void ReadOptions(std::size_t k) {
     while (k < End()) {
       if (IsName(k) && IsSymbol(k + 1, "(")) {
-        const std::string& word = Tok(k).text;
+        const std::string_view word = Tok(k).text;
         if (word == "FILE" || word == "COPY") {
           k = AfterGroup(k + 1);
         } else if (word == "EDIT") {
@@ -771,7 +771,7 @@ class StatementReader {
     const std::size_t number = callsAdded_;
     AddCall(Tok(k).text, CallKind::kCall, false, Place(k));
     scan_.calls[call].form = CallFormOf(i, k);
-    std::string name = Tok(k).text;
+    std::string name(Tok(k).text);
     bool qualified = false;
     int groups = 0;
     for (++k;;) {
@@ -881,13 +881,13 @@ class StatementReader {
 
   void ReadSqlInclude(std::size_t k) {
     if (IsName(k) || (k < End() && Tok(k).kind == TokenKind::kString)) {
-      feed_.Include({{Tok(k).text, IncludeKind::kSqlInclude, ContentPlace(k)}});
+      feed_.Include({{std::string(Tok(k).text), IncludeKind::kSqlInclude, ContentPlace(k)}});
     }
   }
 
   /// NAME or NAME.NAME... as written.
   std::string QualifiedName(std::size_t k) const {
-    std::string name = Tok(k).text;
+    std::string name(Tok(k).text);
     for (k += 1; IsSymbol(k, ".") && IsName(k + 1); k += 2) {
       name += '.';
       name += Tok(k + 1).text;
@@ -1087,7 +1087,7 @@ class StatementReader {
   void AddParameters(std::size_t group, std::vector<std::string>& parameters) const {
     const std::size_t close = CloseOf(group);
     for (std::size_t k = group + 1; k < close; ++k) {
-      if (IsName(k)) parameters.push_back(Tok(k).text);
+      if (IsName(k)) parameters.emplace_back(Tok(k).text);
     }
   }
 
@@ -1108,7 +1108,7 @@ class StatementReader {
     if (open_.empty()) return;
     std::size_t target = open_.size() - 1;
     if (IsName(i + 1)) {
-      const std::string& label = Tok(i + 1).text;
+      const std::string_view label = Tok(i + 1).text;
       for (std::size_t k = open_.size(); k-- > 0;) {
         const std::vector<std::string>& labels = open_[k].labels;
         if (std::find(labels.begin(), labels.end(), label) != labels.end()) {
