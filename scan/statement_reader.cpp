@@ -201,8 +201,10 @@ constexpr std::size_t kMaxStatementTokens = std::size_t{1} << 16;
 
 /// The room the reader makes at once: tokens of a statement, names called
 /// and their bytes, references not yet settled, blocks and groups open at a
-/// time.
-constexpr std::size_t kTokensAtFirst = 64;
+/// time. (With room for 64 tokens, the longer statements that most files
+/// hold moved the tokens read to a larger room: 1.4 % of the instructions
+/// over 10,019 files.)
+constexpr std::size_t kTokensAtFirst = 256;
 constexpr std::size_t kNamesAtFirst = 32;
 constexpr std::size_t kNameBytesAtFirst = 8;
 constexpr std::size_t kUnsettledAtFirst = 32;
