@@ -40,7 +40,7 @@ enum class Keyword : std::uint8_t {
   kNoReferences,
 };
 
-/// Sorted by word, for a binary search.
+/// Sorted by word, those of a first letter side by side.
 constexpr std::array<std::pair<std::string_view, Keyword>, 29> kKeywords = {{
     {"BEGIN", Keyword::kBegin},
     {"CALL", Keyword::kCall},
@@ -72,6 +72,16 @@ constexpr std::array<std::pair<std::string_view, Keyword>, 29> kKeywords = {{
     {"SIGNAL", Keyword::kNoReferences},
     {"WHEN", Keyword::kWhen},
 }};
+
+/// Whether two words are the same, compared in place: a library call each
+/// took longer than the few bytes of a keyword.
+constexpr bool SameWord(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
 
 /// What tells most names from a set of upper-case words without comparing
 /// them: the lengths of the words and their first letters.
@@ -106,7 +116,9 @@ class WordSet {
     for (const std::string_view word : words_) filter_.Add(word);
   }
   bool Has(std::string_view word) const {
-    return filter_.MayHold(word) && std::find(words_.begin(), words_.end(), word) != words_.end();
+    return filter_.MayHold(word) &&
+           std::any_of(words_.begin(), words_.end(),
+                       [&](std::string_view candidate) { return SameWord(candidate, word); });
   }
 
  private:
@@ -120,13 +132,37 @@ constexpr WordFilter kKeywordFilter = [] {
   return filter;
 }();
 
-Keyword KeywordOf(std::string_view word) {
+/// By first letter, A to Z: the stretch of kKeywords that begin with it.
+constexpr std::array<std::pair<std::size_t, std::size_t>, 26> kKeywordsByLetter = [] {
+  std::array<std::pair<std::size_t, std::size_t>, 26> stretches{};
+  for (std::size_t i = kKeywords.size(); i-- > 0;) {
+    auto& [first, end] = stretches[static_cast<std::size_t>(kKeywords[i].first[0] - 'A')];
+    if (end == 0) end = i + 1;
+    first = i;
+  }
+  return stretches;
+}();
+
+/// The keyword the word is, if it is one: looked for among the few of its
+/// first letter (a binary search over them all compared it five times).
+constexpr Keyword KeywordOf(std::string_view word) {
+  // The filter passes only words that begin with a keyword's letter.
   if (!kKeywordFilter.MayHold(word)) return Keyword::kNone;
-  const auto* found =
-      std::lower_bound(kKeywords.begin(), kKeywords.end(), word,
-                       [](const auto& entry, std::string_view w) { return entry.first < w; });
-  return found != kKeywords.end() && found->first == word ? found->second : Keyword::kNone;
+  const auto [first, end] = kKeywordsByLetter[static_cast<std::size_t>(word[0] - 'A')];
+  for (std::size_t i = first; i < end; ++i) {
+    if (SameWord(kKeywords[i].first, word)) return kKeywords[i].second;
+  }
+  return Keyword::kNone;
 }
+
+static_assert(
+    [] {
+      for (const auto& [word, keyword] : kKeywords) {
+        if (KeywordOf(word) != keyword) return false;
+      }
+      return KeywordOf("CALLS") == Keyword::kNone && KeywordOf("WHERE") == Keyword::kNone;
+    }(),
+    "every keyword is found among those of its first letter");
 
 /// Whether the token is the one-character symbol: the reader asks this of
 /// nearly every token, so without a string comparison.
