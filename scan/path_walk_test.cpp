@@ -46,13 +46,16 @@ TEST(WantedName, TellsTheExtensionAsAPathDoes) {
 }
 
 TEST_F(PathWalk, WalksDirectoriesForTheExtensionsInByteOrderOfThePaths) {
-  for (const char* file : {"src/b.pli", "src/A.PL1", "src/a-b.Pls", "src/a/deep/x.plx",
-                           "src/notes.txt", "src/pli", "src/.pli", "src/x.pli.bak", "src/Z.PLI"}) {
+  for (const char* file :
+       {"src/b.pli", "src/A.PL1", "src/a-b.Pls", "src/a/deep/x.plx", "src/a.b/q.pli", "src/a0.pli",
+        "src/notes.txt", "src/pli", "src/.pli", "src/x.pli.bak", "src/Z.PLI"}) {
     directory.Write(file, "X: PROC; END;\n");
   }
-  // '-' sorts before '/': a-b.Pls before a/deep/x.plx, upper case before lower.
-  EXPECT_EQ(Found({"src"}), (std::vector<std::string>{"src/A.PL1", "src/Z.PLI", "src/a-b.Pls",
-                                                      "src/a/deep/x.plx", "src/b.pli"}));
+  // By the bytes of the whole path: '-' and '.' sort before the '/' after
+  // the directory a, and '0' after it; upper case before lower.
+  EXPECT_EQ(Found({"src"}),
+            (std::vector<std::string>{"src/A.PL1", "src/Z.PLI", "src/a-b.Pls", "src/a.b/q.pli",
+                                      "src/a/deep/x.plx", "src/a0.pli", "src/b.pli"}));
   EXPECT_EQ(Found({"src/"}), Found({"src"})) << "a trailing / is not doubled";
   EXPECT_EQ(Found({"src"}, {"TXT", "bak"}),
             (std::vector<std::string>{"src/notes.txt", "src/x.pli.bak"}));
