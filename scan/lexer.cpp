@@ -283,7 +283,7 @@ void Lexer::Next(Token& token) {
       atFirstLine_ = false;
       separated_ = true;
       SkipDirectiveLines();
-      if (ReadLibrarianInclude(token)) return;
+      if (MayBeLibrarianInclude() && ReadLibrarianInclude(token)) return;
       continue;
     }
     token.line = line_;
@@ -466,6 +466,12 @@ bool Lexer::WordAhead(const char* word) {
     if (Upper(PeekAhead(i)) != word[i]) return false;
   }
   return IsBlank(PeekAhead(i));
+}
+
+bool Lexer::MayBeLibrarianInclude() const {
+  if (position_ == segmentEnd_) return true;
+  const auto c = ByteAt(buffer_.data(), position_);
+  return c == '-' || c == '+' || IsBlank(c);
 }
 
 bool Lexer::ReadLibrarianInclude(Token& token) {

@@ -95,6 +95,9 @@ class Lexer {
   bool NameCharAhead(std::size_t ahead);
   std::uint32_t ColumnAt(std::size_t index) const;
   void SkipDirectiveLines();
+  /// False where the text of the line, from the position on, cannot begin
+  /// with -INC or ++INCLUDE: a byte other than a blank, - or + stands there.
+  bool MayBeLibrarianInclude() const;
   bool ReadLibrarianInclude(Token& token);
   bool WordAhead(const char* word);
   void SkipBlanks();
