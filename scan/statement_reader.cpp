@@ -274,6 +274,7 @@ class StatementReader {
     statement_.reserve(kTokensAtFirst);
     names_.Reserve(kNamesAtFirst, kNamesAtFirst * kNameBytesAtFirst);
     lastSettled_.reserve(kNamesAtFirst);
+    lookedUp_.reserve(kNamesAtFirst);
     unsettled_.reserve(kUnsettledAtFirst);
     open_.reserve(kUnitsAtFirst);
   }
@@ -958,7 +959,10 @@ class StatementReader {
   std::uint32_t CalledName(std::string_view name) {
     const std::uint32_t number = names_.Add(name).first;
     // Every name is added here, each new one numbered next.
-    if (number == lastSettled_.size()) lastSettled_.push_back(0);
+    if (number == lastSettled_.size()) {
+      lastSettled_.push_back(0);
+      lookedUp_.emplace_back();
+    }
     return number;
   }
 
@@ -1231,11 +1235,11 @@ class StatementReader {
     const auto within = std::partition_point(
         unsettled_.begin(), unsettled_.end(),
         [&](const Unsettled& reference) { return reference.number < firstCall; });
+    ++closings_;
     auto kept = within;
     for (auto reference = within; reference != unsettled_.end(); ++reference) {
-      const std::string_view name = names_[scan_.calls[reference->position].name];
-      std::optional<Declared> what = DeclaredIn(block, name);
-      if (!what && parent) what = DeclaredIn(*parent, name);
+      const std::optional<Declared> what =
+          DeclaredAround(scan_.calls[reference->position].name, block, parent);
       if (!what) {
         *kept++ = *reference;
       } else if (!IsData(*what)) {
@@ -1250,6 +1254,21 @@ class StatementReader {
     if (droppedCount_ > 0 && droppedCount_ * 4 >= scan_.calls.size() - firstDropped_) {
       RemoveDroppedCalls();
     }
+  }
+
+  /// What the block, else the block around it, declares the called name
+  /// as, looked up once at each END for all the references of the name:
+  /// nested a thousand blocks deep, a file's references looked up the same
+  /// names again and again as each block closed.
+  std::optional<Declared> DeclaredAround(std::uint32_t name, std::uint32_t block,
+                                         std::optional<std::uint32_t> parent) {
+    LookedUp& lookedUp = lookedUp_[name];
+    if (lookedUp.at != closings_) {
+      lookedUp.at = closings_;
+      lookedUp.what = DeclaredIn(block, names_[name]);
+      if (!lookedUp.what && parent) lookedUp.what = DeclaredIn(*parent, names_[name]);
+    }
+    return lookedUp.what;
   }
 
   /// Takes the dropped calls out of the list, and moves the places of the
@@ -1305,6 +1324,14 @@ class StatementReader {
   /// gives the name: its calls that stay calls, within a block when this is
   /// past the number of calls added as the block opened.
   std::vector<std::size_t> lastSettled_;
+  /// By name number, the END at which the name was last looked up by
+  /// DeclaredAround (counting them from 1), and what it found.
+  struct LookedUp {
+    std::size_t at = 0;
+    std::optional<Declared> what;
+  };
+  std::vector<LookedUp> lookedUp_;
+  std::size_t closings_ = 0;
   /// A token read ahead within a preprocessor statement.
   std::optional<PlacedToken> unread_;
   /// The ';' that ended the statement before; none at first.
