@@ -273,8 +273,7 @@ class StatementReader {
   StatementReader(TokenFeed& feed, FileScan& scan) : feed_(feed), scan_(scan) {
     statement_.reserve(kTokensAtFirst);
     names_.Reserve(kNamesAtFirst, kNamesAtFirst * kNameBytesAtFirst);
-    lastSettled_.reserve(kNamesAtFirst);
-    lookedUp_.reserve(kNamesAtFirst);
+    notes_.reserve(kNamesAtFirst);
     unsettled_.reserve(kUnsettledAtFirst);
     open_.reserve(kUnitsAtFirst);
   }
@@ -959,16 +958,14 @@ class StatementReader {
   std::uint32_t CalledName(std::string_view name) {
     const std::uint32_t number = names_.Add(name).first;
     // Every name is added here, each new one numbered next.
-    if (number == lastSettled_.size()) {
-      lastSettled_.push_back(0);
-      lookedUp_.emplace_back();
-    }
+    if (number == notes_.size()) notes_.emplace_back();
     return number;
   }
 
   /// Notes that the call added as number, which gives the name, stays a call.
   void NoteSettled(std::uint32_t name, std::size_t number) {
-    lastSettled_[name] = std::max(lastSettled_[name], number + 1);
+    std::size_t& lastSettled = notes_[name].lastSettled;
+    lastSettled = std::max(lastSettled, number + 1);
   }
 
   // --- Declarations ----------------------------------------------------------
@@ -1191,7 +1188,7 @@ class StatementReader {
     if (declared.empty()) return;
     declared.KeepOnly([&](std::string_view name) {
       const std::uint32_t number = names_.Find(name);
-      return number != NameTable::kNone && lastSettled_[number] > firstCall;
+      return number != NameTable::kNone && notes_[number].lastSettled > firstCall;
     });
   }
 
@@ -1262,13 +1259,13 @@ class StatementReader {
   /// names again and again as each block closed.
   std::optional<Declared> DeclaredAround(std::uint32_t name, std::uint32_t block,
                                          std::optional<std::uint32_t> parent) {
-    LookedUp& lookedUp = lookedUp_[name];
-    if (lookedUp.at != closings_) {
-      lookedUp.at = closings_;
-      lookedUp.what = DeclaredIn(block, names_[name]);
-      if (!lookedUp.what && parent) lookedUp.what = DeclaredIn(*parent, names_[name]);
+    NameNotes& notes = notes_[name];
+    if (notes.lookedUpAt != closings_) {
+      notes.lookedUpAt = closings_;
+      notes.declared = DeclaredIn(block, names_[name]);
+      if (!notes.declared && parent) notes.declared = DeclaredIn(*parent, names_[name]);
     }
-    return lookedUp.what;
+    return notes.declared;
   }
 
   /// Takes the dropped calls out of the list, and moves the places of the
@@ -1320,17 +1317,19 @@ class StatementReader {
   std::size_t callsAdded_ = 0;
   /// The names called, each by its number, in the order first called.
   NameTable names_;
-  /// By name number, one past the highest number of a settled call that
-  /// gives the name: its calls that stay calls, within a block when this is
-  /// past the number of calls added as the block opened.
-  std::vector<std::size_t> lastSettled_;
-  /// By name number, the END at which the name was last looked up by
-  /// DeclaredAround (counting them from 1), and what it found.
-  struct LookedUp {
-    std::size_t at = 0;
-    std::optional<Declared> what;
+  /// What the reader notes of a name called.
+  struct NameNotes {
+    /// One past the highest number of a settled call that gives the name:
+    /// its calls that stay calls, within a block when this is past the
+    /// number of calls added as the block opened.
+    std::size_t lastSettled = 0;
+    /// The END at which DeclaredAround last looked the name up (counting
+    /// them from 1), and what it found.
+    std::size_t lookedUpAt = 0;
+    std::optional<Declared> declared;
   };
-  std::vector<LookedUp> lookedUp_;
+  /// By name number.
+  std::vector<NameNotes> notes_;
   std::size_t closings_ = 0;
   /// A token read ahead within a preprocessor statement.
   std::optional<PlacedToken> unread_;
