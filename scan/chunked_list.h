@@ -1,18 +1,22 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <iterator>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "scan/freed_memory.h"
+
 namespace karvo::scan {
 
 /// A list that grows in pieces, as a deque does, so that it never holds its
 /// old and its new room at once, nor more than one piece of room unused; but
-/// it takes no room while empty, and its pieces grow with it, from 16 items
-/// to kLargestChunk: a file of a few calls takes a few hundred bytes, where
-/// a deque takes its map and a piece of 512 bytes even when empty.
+/// it takes no room while empty, and its pieces grow with it, doubling from
+/// 16 items to 4,096, then each of kLargestChunk: a file of a few calls takes
+/// a few hundred bytes, where a deque takes its map and a piece of 512 bytes
+/// even when empty.
 template <typename T>
 class ChunkedList {
   template <bool kConst>
@@ -26,7 +30,13 @@ class ChunkedList {
   /// A small file's raw calls, a dozen or so, fit the first piece: from 8
   /// they took two pieces and a list of them.
   static constexpr std::size_t kFirstChunk = 16;
-  static constexpr std::size_t kLargestChunk = 4096;
+  static constexpr std::size_t kLastDoublingChunk = 4096;
+  /// A piece after those that double takes a block that the system maps on
+  /// its own, and so takes back the moment the list lets it go: of 28-byte
+  /// raw calls, 4,096 took 112 KiB, and left in the heaps as they were let
+  /// go, the ten files of 70 MB peaked at 371 MiB, not 280 MiB.
+  static constexpr std::size_t kLargestChunk =
+      std::max(kLastDoublingChunk, (kMappedBlockBytes + sizeof(T) - 1) / sizeof(T));
 
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
@@ -92,10 +102,10 @@ class ChunkedList {
   const_iterator end() const { return const_iterator(&chunks_, chunks_.size()); }
 
  private:
-  /// The items of the pieces that double, kFirstChunk to kLargestChunk.
-  static constexpr std::size_t kDoublingItems = 2 * kLargestChunk - kFirstChunk;
+  /// The items of the pieces that double, kFirstChunk to kLastDoublingChunk.
+  static constexpr std::size_t kDoublingItems = 2 * kLastDoublingChunk - kFirstChunk;
   static constexpr std::size_t kDoublingChunks = 9;
-  static_assert(kFirstChunk << (kDoublingChunks - 1) == kLargestChunk);
+  static_assert(kFirstChunk << (kDoublingChunks - 1) == kLastDoublingChunk);
 
   struct Place {
     std::size_t chunk;

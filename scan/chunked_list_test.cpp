@@ -20,7 +20,8 @@ std::vector<int> Indexed(const ChunkedList<int>& list) {
 // list holds what a vector would, by index and walked.
 TEST(ChunkedListTest, HoldsWhatAVectorHoldsAcrossTheEdgesOfItsPieces) {
   const std::size_t first = ChunkedList<int>::kFirstChunk;
-  const std::size_t doubling = 2 * ChunkedList<int>::kLargestChunk - first;
+  const std::size_t doubling = 2 * ChunkedList<int>::kLastDoublingChunk - first;
+  const std::size_t largest = ChunkedList<int>::kLargestChunk;
   const std::vector<std::size_t> sizes = {0,
                                           1,
                                           first - 1,
@@ -32,8 +33,8 @@ TEST(ChunkedListTest, HoldsWhatAVectorHoldsAcrossTheEdgesOfItsPieces) {
                                           doubling - 1,
                                           doubling,
                                           doubling + 1,
-                                          doubling + 4096,
-                                          doubling + 4097};
+                                          doubling + largest,
+                                          doubling + largest + 1};
   for (const std::size_t size : sizes) {
     ChunkedList<int> list;
     std::vector<int> expected;

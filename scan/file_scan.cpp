@@ -15,7 +15,7 @@ const Declaration* DeclarationOf(const FileScan& scan, const RawCall& call) {
       call.kind == CallKind::kSqlCall) {
     return nullptr;
   }
-  for (std::optional<std::uint32_t> block = call.block; block;
+  for (std::optional<std::uint32_t> block = call.InBlock(); block;
        block = scan.blocks.at(*block).parent) {
     const Declaration* declaration = scan.declared.at(*block).Find(scan.NameOf(call));
     if (declaration != nullptr) return declaration;

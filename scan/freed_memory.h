@@ -1,6 +1,11 @@
 #pragma once
 
+#include <cstddef>
+
 namespace karvo::scan {
+
+/// The size from which ReturnLargeBlocksWhenFreed has a block mapped on its own.
+inline constexpr std::size_t kMappedBlockBytes = std::size_t{128} * 1024;
 
 /// Hands the memory freed so far back to the system where the allocator
 /// keeps it for later use. The raw calls of the scans are let go in the

@@ -19,8 +19,7 @@ void ReturnFreedMemory() {
 
 void ReturnLargeBlocksWhenFreed() {
 #if defined(__GLIBC__)
-  constexpr int kLargeBlock = 128 * 1024;
-  mallopt(M_MMAP_THRESHOLD, kLargeBlock);
+  mallopt(M_MMAP_THRESHOLD, static_cast<int>(kMappedBlockBytes));
   // Setting that size also holds the one at which a heap gives back its
   // top at its first value, 128 KiB: the heaps then gave back and took again
   // their top at every turn, and the tree of 100,000 files took 0.1 s more.

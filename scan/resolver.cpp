@@ -782,7 +782,7 @@ class GraphBuilder {
 
   /// The call site resolved, with the caller, name, kind and place of the raw call.
   static CallSite Placed(const KeptScan& kept, const RawCall& raw, CallSite site) {
-    site.caller = NearestProcedure(kept, raw.block);
+    site.caller = NearestProcedure(kept, raw.InBlock());
     site.name = std::string(kept.scan->NameOf(raw));
     site.kind = raw.kind;
     site.at = InGraph(kept, raw.at);

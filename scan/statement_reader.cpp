@@ -950,7 +950,8 @@ class StatementReader {
     } else {
       unsettled_.push_back({scan_.calls.size(), number});
     }
-    scan_.calls.push_back({block, at, nameNumber, kind, dynamicForm, {}});
+    scan_.calls.push_back(
+        {block.value_or(RawCall::kNoBlock), at, nameNumber, kind, dynamicForm, {}});
     dropped_.push_back(false);
   }
 

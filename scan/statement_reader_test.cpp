@@ -57,7 +57,8 @@ std::vector<std::string> Calls(const std::string& text) {
   for (const RawCall& call : scan.calls) {
     calls.push_back(std::to_string(call.at.line) + ":" + std::to_string(call.at.column) + " " +
                     std::string(scan.NameOf(call)) + " " + KindName(call.kind) +
-                    (call.dynamicForm ? " dynamic" : "") + " in " + BlockName(scan, call.block));
+                    (call.dynamicForm ? " dynamic" : "") + " in " +
+                    BlockName(scan, call.InBlock()));
   }
   return calls;
 }
