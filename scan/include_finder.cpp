@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <numeric>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -12,12 +14,13 @@ namespace karvo::scan {
 
 namespace {
 
-/// The name with its ASCII letters in lower case.
-std::string Folded(std::string name) {
-  for (char& c : name) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
-  }
-  return name;
+/// The byte with an ASCII letter in lower case.
+char Folded(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
+
+/// Whether a comes before b with their ASCII letters in lower case.
+bool FoldedBefore(std::string_view a, std::string_view b) {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                      [](char x, char y) { return Folded(x) < Folded(y); });
 }
 
 /// The directory part of a / separated path: empty for a bare name.
@@ -101,8 +104,15 @@ std::optional<std::string> IncludeFinder::FindIn(const std::string& directory,
     if (std::binary_search(listing.names.begin(), listing.names.end(), candidate)) {
       return JoinPath(searched, candidate);
     }
-    const auto differing = listing.byFoldedName.find(Folded(candidate));
-    if (differing != listing.byFoldedName.end()) return JoinPath(searched, differing->second);
+    const auto differing =
+        std::lower_bound(listing.byFoldedName.begin(), listing.byFoldedName.end(), candidate,
+                         [&](std::uint32_t n, const std::string& name) {
+                           return FoldedBefore(listing.names[n], name);
+                         });
+    if (differing != listing.byFoldedName.end() &&
+        !FoldedBefore(candidate, listing.names[*differing])) {
+      return JoinPath(searched, listing.names[*differing]);
+    }
   }
   return std::nullopt;
 }
@@ -182,7 +192,12 @@ IncludeFinder::Listing IncludeFinder::List(const std::string& directory) {
     if (it->is_regular_file(typeError)) listing.names.push_back(it->path().filename().string());
   }
   std::sort(listing.names.begin(), listing.names.end());
-  for (const std::string& name : listing.names) listing.byFoldedName.emplace(Folded(name), name);
+  listing.byFoldedName.resize(listing.names.size());
+  std::iota(listing.byFoldedName.begin(), listing.byFoldedName.end(), 0);
+  std::stable_sort(listing.byFoldedName.begin(), listing.byFoldedName.end(),
+                   [&](std::uint32_t a, std::uint32_t b) {
+                     return FoldedBefore(listing.names[a], listing.names[b]);
+                   });
   return listing;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -65,9 +66,10 @@ class IncludeFinder {
   struct Listing {
     /// Their names, sorted.
     std::vector<std::string> names;
-    /// By name in lower case, the first of the names (in their order) that
-    /// is the same but for case.
-    std::unordered_map<std::string, std::string> byFoldedName;
+    /// The names' indexes in the order of their names in lower case, those
+    /// the same but for case in the order of the names: four bytes a file,
+    /// where a map of the names in lower case took some ninety.
+    std::vector<std::uint32_t> byFoldedName;
   };
 
   std::optional<std::string> FindIn(const std::string& directory, const std::string& member);
