@@ -86,7 +86,6 @@ bool Workspace::Indexed() const { return !indexWanted_ && !indexing_.valid(); }
 void Workspace::StartIndex() {
   indexWanted_ = false;
   readings_.clear();
-  folderFiles_.clear();
   changed_.clear();
   for (const auto& document : open_) changed_.insert(document.first);
   answeredBeforeIndex_ = false;
@@ -121,9 +120,8 @@ Workspace::Index Workspace::ReadFolders(const std::vector<std::string>& folders,
   std::vector<scan::FileScan*> readings;
   readings.reserve(files.size());
   for (const std::string& file : files) {
-    index.folderFiles.insert(index.folderFiles.end(), file);
     readings.push_back(
-        &index.readings.emplace_hint(index.readings.end(), file, scan::FileScan())->second);
+        &index.readings.emplace_hint(index.readings.end(), file, Reading{{}, true})->second.scan);
   }
   scan::ForEachInStretches(
       files.size(), threads,
@@ -146,11 +144,10 @@ void Workspace::TakeIndexWhenReady() {
     return;
   }
   Index index = indexing_.get();
-  folderFiles_ = std::move(index.folderFiles);
   // An open document is read from its text, and one closed since the index
   // began is read again from disk: their readings are kept over the index's.
   for (auto& reading : readings_) {
-    index.readings.insert_or_assign(reading.first, std::move(reading.second));
+    index.readings[reading.first].scan = std::move(reading.second.scan);
   }
   readings_ = std::move(index.readings);
 }
@@ -190,14 +187,17 @@ void Workspace::DiskFileChanged(const std::string& path, DiskChange change) {
   switch (change) {
     case DiskChange::kCreated:
       if (FolderOf(path) == nullptr || !scan::WantedExtension(path, settings_.extensions)) return;
-      folderFiles_.insert(path);
+      readings_[path].listed = true;
       break;
     case DiskChange::kChanged:
       if (readings_.count(path) == 0) return;
       break;
-    case DiskChange::kDeleted:
-      if (folderFiles_.erase(path) == 0) return;
+    case DiskChange::kDeleted: {
+      const auto reading = readings_.find(path);
+      if (reading == readings_.end() || !reading->second.listed) return;
+      reading->second.listed = false;
       break;
+    }
   }
   // A member may have come or gone: directories are listed again.
   if (change != DiskChange::kChanged) MakeFinder();
@@ -229,10 +229,12 @@ void Workspace::MakeFinder() {
 
 void Workspace::ReadChanged() {
   for (const std::string& path : changed_) {
-    if (OpenText(path) != nullptr || folderFiles_.count(path) != 0) {
-      readings_.insert_or_assign(path, Read(path));
-    } else {
-      readings_.erase(path);
+    const auto reading = readings_.find(path);
+    const bool listed = reading != readings_.end() && reading->second.listed;
+    if (OpenText(path) != nullptr || listed) {
+      readings_[path].scan = Read(path);
+    } else if (reading != readings_.end()) {
+      readings_.erase(reading);
     }
   }
   changed_.clear();
@@ -242,7 +244,7 @@ void Workspace::MakeGraph() {
   ReadChanged();
   std::vector<const scan::FileScan*> scans;
   scans.reserve(readings_.size());
-  for (const auto& reading : readings_) scans.push_back(&reading.second);
+  for (const auto& reading : readings_) scans.push_back(&reading.second.scan);
   graph_ = scan::ResolveGraph(scans, threads_);
   scan::DropDisabled(settings_.disabledRules, graph_->findings);
   ForgetTexts();
