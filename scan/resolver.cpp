@@ -314,13 +314,27 @@ class GraphBuilder {
     CollectExternalNames();
     ResolveCalls();
     MergeIncludes();
-    if (findings_ == GraphFindings::kMade) AddFindings();
+    if (findings_ == GraphFindings::kMade) MergeReadingFindings();
+    LetGoOfScans();
+    if (findings_ == GraphFindings::kMade) AddGraphFindings();
     return std::move(graph_);
   }
 
  private:
-  void AddFindings() {
-    MergeReadingFindings();
+  /// Nothing reads the scans and the tables made of them once their calls,
+  /// includes and findings are in the graph. Let go before the graph's own
+  /// findings are made, when the graph holds the most: the language
+  /// server's index of 100,000 files took 14 MB of them to its peak.
+  void LetGoOfScans() {
+    scans_ = std::vector<KeptScan>();
+    fileIndexes_ = std::vector<std::uint32_t>();
+    procedureOfBlocks_ = std::vector<std::optional<std::uint32_t>>();
+    externalNames_ = ExternalNames(0);
+  }
+
+  /// The findings of the calls and the procedures, and those of reading
+  /// merged before them, in order.
+  void AddGraphFindings() {
     std::vector<Finding> procedureFindings;
     AddUnusedProcedureFindings(procedureFindings);
     AddCycleFindings(procedureFindings);
