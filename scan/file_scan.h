@@ -38,18 +38,21 @@ struct Declaration {
 enum class BlockKind : std::uint8_t { kProcedure, kBegin, kPackage };
 
 /// A block of one file's text: a procedure, a BEGIN block or a package.
+/// Its fields stand so that none waits on the alignment of the next: 72
+/// bytes, not 80.
 struct Block {
   BlockKind kind = BlockKind::kProcedure;
+  bool main = false;
   /// The block around it (an index in FileScan::blocks); none at the top.
   std::optional<std::uint32_t> parent;
+  std::uint32_t endLine = 0;
   /// A procedure's labels, the first its name, then its ENTRY names.
   std::vector<Entry> names;
   Location at;  ///< of the first label, or of the keyword of an unlabelled block
-  std::uint32_t endLine = 0;
-  bool main = false;
   /// For a procedure: how its statement is written.
   ProcedureForm form;
 };
+static_assert(sizeof(Block) == 72);
 
 /// The names a block declares, with what as; they hold for the whole block.
 class DeclaredNames {
