@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <map>
 #include <string>
 #include <string_view>
 
@@ -76,37 +75,48 @@ std::vector<DiagnosticsPublisher::FileFindings> DiagnosticsPublisher::CurrentFin
 
 void DiagnosticsPublisher::Publish() {
   if (publishedVersion_ == workspace_.Version() && touched_.empty()) return;
-  // What is published now is taken out of what was, entry by entry, so that
-  // no path is held twice: what stays behind are the files that had
-  // findings and have none now.
-  std::map<std::string, Published> published;
-  for (const FileFindings& file : CurrentFindings()) {
+  const std::vector<FileFindings> current = CurrentFindings();
+  std::vector<Published> published;
+  published.reserve(current.size());
+  std::set<std::string> sent;
+  for (const FileFindings& file : current) {
     const std::string& path = *file.path;
+    const std::size_t pathHash = std::hash<std::string_view>{}(path);
     const std::size_t print = Fingerprint(file.begin, file.end);
-    auto known = published_.extract(path);
-    const bool changed = known.empty() ? baselined_ : known.mapped().print != print;
+    const Published* known = Find(published_, pathHash);
+    const bool changed = known == nullptr ? baselined_ : known->print != print;
     const bool send = touched_.count(path) != 0 || (baselined_ && changed);
     if (send) Send(path, file.begin, file.end);
-    const bool sent = send || (!known.empty() && known.mapped().sent);
-    if (known.empty()) {
-      published.emplace_hint(published.end(), path, Published{print, sent});
-    } else {
-      known.mapped() = Published{print, sent};
-      published.insert(published.end(), std::move(known));
-    }
+    if (send || sent_.count(path) != 0) sent.insert(path);
+    published.push_back({pathHash, print});
   }
-  for (const auto& [path, known] : published_) {
-    if (known.sent) Send(path, nullptr, nullptr);
+  std::sort(published.begin(), published.end(),
+            [](const Published& a, const Published& b) { return a.pathHash < b.pathHash; });
+  // A file whose findings were sent and that has none now.
+  for (const std::string& path : sent_) {
+    if (sent.count(path) == 0) Send(path, nullptr, nullptr);
   }
   for (const std::string& path : touched_) {
-    if (published.count(path) == 0 && published_.count(path) == 0) Send(path, nullptr, nullptr);
+    const std::size_t pathHash = std::hash<std::string_view>{}(path);
+    if (Find(published, pathHash) == nullptr && Find(published_, pathHash) == nullptr) {
+      Send(path, nullptr, nullptr);
+    }
   }
   published_ = std::move(published);
+  sent_ = std::move(sent);
   publishedVersion_ = workspace_.Version();
   touched_.clear();
   // The findings of the whole workspace are now those that later changes
   // are told against.
   if (workspace_.Indexed()) baselined_ = true;
+}
+
+const DiagnosticsPublisher::Published* DiagnosticsPublisher::Find(
+    const std::vector<Published>& published, std::size_t pathHash) {
+  const auto found =
+      std::lower_bound(published.begin(), published.end(), pathHash,
+                       [](const Published& p, std::size_t hash) { return p.pathHash < hash; });
+  return found != published.end() && found->pathHash == pathHash ? &*found : nullptr;
 }
 
 void DiagnosticsPublisher::Send(const std::string& path, const scan::Finding* begin,

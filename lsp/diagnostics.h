@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -58,14 +57,22 @@ class DiagnosticsPublisher {
   Workspace& workspace_;
   Outbox& outbox_;
   std::set<std::string> touched_;
-  /// The findings of a file as they stood at the last Publish: what
-  /// identifies them, and whether they, or others since, were sent.
+  /// The findings of a file as they stood at the last Publish: the hash of
+  /// its path, and what identifies them.
   struct Published {
+    std::size_t pathHash = 0;
     std::size_t print = 0;
-    bool sent = false;
   };
-  /// By file, of each file that had findings.
-  std::map<std::string, Published> published_;
+  /// Of each file that had findings, by the hash of its path: 16 bytes a
+  /// file, where a map by path took 112 (10 MB over 100,000 files). Two
+  /// paths of one hash would at most send a file's findings again.
+  std::vector<Published> published_;
+  /// The files whose findings, at the last Publish, are those the client
+  /// was last sent (a few: those touched, and those changed since).
+  std::set<std::string> sent_;
+
+  /// What was published of the file of that path hash; null for none.
+  static const Published* Find(const std::vector<Published>& published, std::size_t pathHash);
   /// The whole workspace was read at a Publish: from the next one on,
   /// every file whose findings change is sent.
   bool baselined_ = false;
