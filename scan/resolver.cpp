@@ -335,13 +335,10 @@ class GraphBuilder {
   /// The findings of the calls and the procedures, and those of reading
   /// merged before them, in order.
   void AddGraphFindings() {
-    std::vector<Finding> procedureFindings;
-    AddUnusedProcedureFindings(procedureFindings);
-    AddCycleFindings(procedureFindings);
-    ReserveGraphFindings(procedureFindings.size());
+    ReserveGraphFindings();
     AddCallFindings();
-    std::move(procedureFindings.begin(), procedureFindings.end(),
-              std::back_inserter(graph_.findings));
+    AddUnusedProcedureFindings(graph_.findings);
+    AddCycleFindings(graph_.findings);
     SortFindings();
   }
 
@@ -826,13 +823,16 @@ class GraphBuilder {
   }
 
   /// Room for the findings of the graph, one per external or dynamic call
-  /// and those of the procedures, so that the list is never moved: grown by
-  /// doubling, it took 22 MB at the peak of a run over a 70 MB file, for
-  /// 15 MB of findings.
-  void ReserveGraphFindings(std::size_t procedureFindings) {
+  /// and at most two a procedure (not called, on a cycle), so that the list
+  /// is never moved: grown by doubling, it took 22 MB at the peak of a run
+  /// over a 70 MB file, for 15 MB of findings. The room the procedures do
+  /// not fill is never written, and takes no memory; their findings made
+  /// in a list of their own first and moved over took 5 MB beside the
+  /// graph at the peak of the language server's index of 100,000 files.
+  void ReserveGraphFindings() {
     const auto callFindings = std::count_if(graph_.calls.begin(), graph_.calls.end(), GivesFinding);
     graph_.findings.reserve(graph_.findings.size() + static_cast<std::size_t>(callFindings) +
-                            procedureFindings);
+                            2 * graph_.procedures.size());
   }
 
   /// A finding per external or dynamic call, in the calls' order, made
