@@ -193,7 +193,7 @@ IncludeFinder::Listing IncludeFinder::List(const std::string& directory) {
   }
   std::sort(listing.names.begin(), listing.names.end());
   listing.byFoldedName.resize(listing.names.size());
-  std::iota(listing.byFoldedName.begin(), listing.byFoldedName.end(), 0);
+  std::iota(listing.byFoldedName.begin(), listing.byFoldedName.end(), std::uint32_t{0});
   std::stable_sort(listing.byFoldedName.begin(), listing.byFoldedName.end(),
                    [&](std::uint32_t a, std::uint32_t b) {
                      return FoldedBefore(listing.names[a], listing.names[b]);
