@@ -37,6 +37,7 @@ class ChunkedList {
   /// go, the ten files of 70 MB peaked at 371 MiB, not 280 MiB.
   static constexpr std::size_t kLargestChunk =
       std::max(kLastDoublingChunk, (kMappedBlockBytes + sizeof(T) - 1) / sizeof(T));
+  static_assert(kLargestChunk * sizeof(T) >= kMappedBlockBytes);
 
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
