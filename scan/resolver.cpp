@@ -324,7 +324,7 @@ class GraphBuilder {
   /// Nothing reads the scans and the tables made of them once their calls,
   /// includes and findings are in the graph. Let go before the graph's own
   /// findings are made, when the graph holds the most: the language
-  /// server's index of 100,000 files took 14 MB of them to its peak.
+  /// server's index of 100,000 files peaked 8 MiB higher with them.
   void LetGoOfScans() {
     scans_ = std::vector<KeptScan>();
     fileIndexes_ = std::vector<std::uint32_t>();
