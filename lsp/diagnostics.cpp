@@ -40,6 +40,9 @@ std::size_t Fingerprint(const scan::Finding* begin, const scan::Finding* end) {
   return print;
 }
 
+/// What the publisher knows a file by.
+std::size_t PathHash(std::string_view path) { return std::hash<std::string_view>{}(path); }
+
 /// How long the finding's subject is where it stands, 0 where it does not.
 std::size_t SubjectLength(Workspace& workspace, const scan::Finding& finding) {
   const std::string_view line = workspace.Line(finding.at.file, finding.at.line);
@@ -81,7 +84,7 @@ void DiagnosticsPublisher::Publish() {
   std::set<std::string> sent;
   for (const FileFindings& file : current) {
     const std::string& path = *file.path;
-    const std::size_t pathHash = std::hash<std::string_view>{}(path);
+    const std::size_t pathHash = PathHash(path);
     const std::size_t print = Fingerprint(file.begin, file.end);
     const Published* known = Find(published_, pathHash);
     const bool changed = known == nullptr ? baselined_ : known->print != print;
@@ -97,7 +100,7 @@ void DiagnosticsPublisher::Publish() {
     if (sent.count(path) == 0) Send(path, nullptr, nullptr);
   }
   for (const std::string& path : touched_) {
-    const std::size_t pathHash = std::hash<std::string_view>{}(path);
+    const std::size_t pathHash = PathHash(path);
     if (Find(published, pathHash) == nullptr && Find(published_, pathHash) == nullptr) {
       Send(path, nullptr, nullptr);
     }
