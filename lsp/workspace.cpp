@@ -114,19 +114,18 @@ Workspace::Index Workspace::ReadFolders(const std::vector<std::string>& folders,
                                              ? std::vector<std::string>{}
                                              : scan::WalkPaths(folders, extensions, threads).files;
   listed.set_value(files.size());
-  // Each file is read into its place in the readings, made first: read
-  // into a list of their own and moved over, the readings of 100,000
-  // files took that list's 24 MB beside them.
-  std::vector<scan::FileScan*> readings;
-  readings.reserve(files.size());
-  for (const std::string& file : files) {
-    readings.push_back(
-        &index.readings.emplace_hint(index.readings.end(), file, Reading{{}, true})->second.scan);
-  }
+  // Each file is read into a block of its own, in its place in the list:
+  // readings made in a list and moved over took that list's 24 MB beside
+  // them.
+  std::vector<std::unique_ptr<Reading>> readings(files.size());
   scan::ForEachInStretches(
       files.size(), threads,
-      [&](std::size_t file) { *readings[file] = scan::ScanFile(files[file], settings, *finder); },
+      [&](std::size_t file) {
+        readings[file] = std::make_unique<Reading>(
+            Reading{scan::ScanFile(files[file], settings, *finder), true});
+      },
       scan::FilesAStretch(files.size(), threads));
+  index.readings = Readings(std::move(readings));
   return index;
 }
 
@@ -146,9 +145,8 @@ void Workspace::TakeIndexWhenReady() {
   Index index = indexing_.get();
   // An open document is read from its text, and one closed since the index
   // began is read again from disk: their readings are kept over the index's.
-  for (auto& reading : readings_) {
-    index.readings[reading.first].scan = std::move(reading.second.scan);
-  }
+  readings_.ForEach(
+      [&](Reading& reading) { index.readings.Get(reading.Path()).scan = std::move(reading.scan); });
   readings_ = std::move(index.readings);
 }
 
@@ -187,15 +185,15 @@ void Workspace::DiskFileChanged(const std::string& path, DiskChange change) {
   switch (change) {
     case DiskChange::kCreated:
       if (FolderOf(path) == nullptr || !scan::WantedExtension(path, settings_.extensions)) return;
-      readings_[path].listed = true;
+      readings_.Get(path).listed = true;
       break;
     case DiskChange::kChanged:
-      if (readings_.count(path) == 0) return;
+      if (readings_.Find(path) == nullptr) return;
       break;
     case DiskChange::kDeleted: {
-      const auto reading = readings_.find(path);
-      if (reading == readings_.end() || !reading->second.listed) return;
-      reading->second.listed = false;
+      Reading* reading = readings_.Find(path);
+      if (reading == nullptr || !reading->listed) return;
+      reading->listed = false;
       break;
     }
   }
@@ -229,12 +227,12 @@ void Workspace::MakeFinder() {
 
 void Workspace::ReadChanged() {
   for (const std::string& path : changed_) {
-    const auto reading = readings_.find(path);
-    const bool listed = reading != readings_.end() && reading->second.listed;
+    const Reading* reading = readings_.Find(path);
+    const bool listed = reading != nullptr && reading->listed;
     if (OpenText(path) != nullptr || listed) {
-      readings_[path].scan = Read(path);
-    } else if (reading != readings_.end()) {
-      readings_.erase(reading);
+      readings_.Get(path).scan = Read(path);
+    } else if (reading != nullptr) {
+      readings_.Erase(path);
     }
   }
   changed_.clear();
@@ -244,7 +242,7 @@ void Workspace::MakeGraph() {
   ReadChanged();
   std::vector<const scan::FileScan*> scans;
   scans.reserve(readings_.size());
-  for (const auto& reading : readings_) scans.push_back(&reading.second.scan);
+  readings_.ForEach([&](const Reading& reading) { scans.push_back(&reading.scan); });
   graph_ = scan::ResolveGraph(scans, threads_);
   scan::DropDisabled(settings_.disabledRules, graph_->findings);
   ForgetTexts();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "lsp/client_session.h"
+#include "lsp/readings.h"
 #include "lsp/text_position.h"
 #include "scan/file_scanner.h"
 #include "scan/graph.h"
@@ -120,16 +121,9 @@ class Workspace {
   /// The document is to be read again before the graph is made.
   void MarkChanged(const std::string& path);
 
-  /// A file's reading, and whether it is a file of the folders as the
-  /// index listed them (or the watcher told of it since): the flag, not a
-  /// set of their paths beside the readings (9.6 MB at 100,000 files).
-  struct Reading {
-    scan::FileScan scan;
-    bool listed = false;
-  };
   /// The readings of the files of the folders, as the index thread makes them.
   struct Index {
-    std::map<std::string, Reading> readings;
+    Readings readings;
   };
   /// Every file is to be read again, from the next request on.
   void WantIndex();
@@ -167,7 +161,7 @@ class Workspace {
   /// Each file's reading, by path: the open documents', and once the
   /// index is taken, those of the folders. A file of the folders the
   /// watcher told of is listed here before it is read.
-  std::map<std::string, Reading> readings_;
+  Readings readings_;
   std::set<std::string> changed_;
   /// Finds the members the files on disk include, each directory listed
   /// once, for the index thread and for files read again.
