@@ -113,11 +113,34 @@ class DeclaredNames {
 /// A call site as the text gives it, before its name is resolved. Its name
 /// stands once in FileScan::callNames, however often the text calls or
 /// uses it, and so does the declaration that decides it in
-/// FileScan::deciding: 28 bytes a raw call, where a name of its own took 56.
-struct RawCall {
+/// FileScan::deciding: 24 bytes a raw call, where a name of its own took 56.
+class RawCall {
+ public:
   static constexpr std::uint32_t kUndecided = 0xFFFFFFFF;
   static constexpr std::uint32_t kNoBlock = 0xFFFFFFFF;
+  /// The files a scan may hold, the file read and its members: the index
+  /// of a call's file shares two bytes with the flag of a dynamic form.
+  static constexpr std::uint32_t kMostFiles = 0x8000;
 
+  RawCall() = default;
+  RawCall(std::uint32_t block, Location at, std::uint32_t name, CallKind kind, bool dynamicForm,
+          CallForm form)
+      : block(block),
+        name(name),
+        kind(kind),
+        form(form),
+        fileAndForm_(static_cast<std::uint16_t>(at.file << 1 | (dynamicForm ? 1 : 0))),
+        line_(at.line),
+        column_(at.column) {}
+
+  /// Where the called name stands.
+  Location At() const { return {static_cast<std::uint32_t>(fileAndForm_ >> 1), line_, column_}; }
+  /// The form alone makes the call dynamic: a qualified or subscripted
+  /// reference, or a program name that is not a literal.
+  bool DynamicForm() const { return (fileAndForm_ & 1) != 0; }
+  void SetDynamicForm(bool dynamic) {
+    fileAndForm_ = static_cast<std::uint16_t>((fileAndForm_ & ~1U) | (dynamic ? 1U : 0U));
+  }
   /// The innermost block around the call; none outside every block.
   std::optional<std::uint32_t> InBlock() const {
     return block == kNoBlock ? std::nullopt : std::optional<std::uint32_t>(block);
@@ -127,20 +150,25 @@ struct RawCall {
   /// where an optional index takes eight, for every reference held (the
   /// language server's index of 100,000 files peaked 5 MiB lower).
   std::uint32_t block = kNoBlock;
-  Location at;
   /// The index of its name in FileScan::callNames.
   std::uint32_t name = 0;
-  CallKind kind = CallKind::kCall;
-  /// The form alone makes the call dynamic: a qualified or subscripted
-  /// reference, or a program name that is not a literal.
-  bool dynamicForm = false;
-  /// For a CALL statement: how it is written.
-  CallForm form;
   /// Once the file is read, the index of the declaration that decides the
   /// call in FileScan::deciding, or kUndecided where no block declares it.
   std::uint32_t decider = kUndecided;
+  CallKind kind = CallKind::kCall;
+  /// For a CALL statement: how it is written.
+  CallForm form;
+
+ private:
+  /// The index of the file, then the flag of a dynamic form in the lowest
+  /// bit: a location of its own took 4 bytes more a raw call, 4.7 MiB over
+  /// the 1.2 million calls and candidates of 100,000 files the language
+  /// server holds.
+  std::uint16_t fileAndForm_ = 0;
+  std::uint32_t line_ = 0;
+  std::uint32_t column_ = 0;
 };
-static_assert(sizeof(RawCall) == 28);
+static_assert(sizeof(RawCall) == 24);
 
 /// What the statement reader found in one file named for the scan, with the
 /// members it read in place. Locations index files; every list is in the

@@ -37,6 +37,9 @@ std::string UnreadableMessage(const std::string& member, const std::string& reas
 std::string LimitMessage(const std::string& member) {
   return "include member " + member + " not read: the file has read 1,000 members in place";
 }
+std::string FilesLimitMessage(const std::string& member) {
+  return "include member " + member + " not read: the file has named 32,767 members";
+}
 std::string CycleMessage(const std::string& member) {
   return "include member " + member + " includes itself; it is not read again";
 }
@@ -137,12 +140,7 @@ class IncludeStack final : public TokenFeed {
     const IncludeRequest& request = *entry.pending;
     scan::Include include{request.at, request.member, request.kind, std::nullopt};
     if (membersRead_ == kMostMembersRead) {
-      Record(include);
-      if (!limitTold_) {
-        Record(MakeFinding(RuleId::kIncludeLimit, request.at, LimitMessage(request.member),
-                           request.member));
-      }
-      limitTold_ = true;
+      TellLimit(include, LimitMessage(request.member));
       return;
     }
     const std::optional<std::string> path = finder_.Find(request.member, entry.includingPath);
@@ -154,6 +152,13 @@ class IncludeStack final : public TokenFeed {
     }
     KnowFileIdentity();
     entry.identity = finder_.MemberIdentityOf(*path);
+    // A raw call holds the index of its file in 15 bits. Members read are
+    // at most 1,000; only members that cannot be read, each named once,
+    // take files past that.
+    if (scan_.files.size() == RawCall::kMostFiles && fileIndex_.count(entry.identity) == 0) {
+      TellLimit(include, FilesLimitMessage(request.member));
+      return;
+    }
     entry.file = FileIndex(entry.identity, *path);
     include.file = entry.file;
     Record(include);
@@ -169,6 +174,16 @@ class IncludeStack final : public TokenFeed {
     read_.insert(entry.identity);
     entry.pending.reset();
     stack_.push_back(std::move(entry));
+  }
+
+  /// An include the file does not read as it has reached a limit, with a
+  /// warning at the first.
+  void TellLimit(const scan::Include& include, std::string message) {
+    Record(include);
+    if (!limitTold_) {
+      Record(MakeFinding(RuleId::kIncludeLimit, include.at, std::move(message), include.member));
+    }
+    limitTold_ = true;
   }
 
   /// The identity of the file named, at the bottom of the stack while
@@ -280,6 +295,7 @@ class IncludeStack final : public TokenFeed {
   /// members 9,214 times, with 188,270 includes, in 0.4 s (36 s under the
   /// sanitizers). A file reads at most this many members in place.
   static constexpr std::size_t kMostMembersRead = 1000;
+  static_assert(kMostMembersRead < RawCall::kMostFiles);
   std::size_t membersRead_ = 0;
   bool limitTold_ = false;
 };

@@ -19,8 +19,8 @@ using karvo::testing::ScopedTempDir;
 std::vector<std::string> Calls(const FileScan& scan) {
   std::vector<std::string> calls;
   for (const RawCall& call : scan.calls) {
-    calls.push_back(std::to_string(call.at.file) + ":" + std::to_string(call.at.line) + ":" +
-                    std::to_string(call.at.column) + " " + std::string(scan.NameOf(call)));
+    calls.push_back(std::to_string(call.At().file) + ":" + std::to_string(call.At().line) + ":" +
+                    std::to_string(call.At().column) + " " + std::string(scan.NameOf(call)));
   }
   return calls;
 }
@@ -151,6 +151,30 @@ TEST_F(ScanFileTest, AFileReadsAtMostAThousandMembersInPlace) {
   EXPECT_TRUE(std::any_of(scan.includes.begin(), scan.includes.end(),
                           [](const Include& include) { return !include.file; }));
   EXPECT_LT(scan.includes.size(), 100U);
+}
+
+// Members that cannot be read each take a file of the scan, however many
+// the file names: it takes none past 32,767, so that the index of a call's
+// file keeps to its 15 bits. A member it holds already is still read.
+TEST_F(ScanFileTest, AFileNamesAtMost32767Members) {
+  constexpr int kUnreadable = 32766;
+  std::string text = "%INCLUDE OK;\n";
+  for (int i = 0; i <= kUnreadable; ++i) {
+    const std::string name = "N" + std::to_string(i);
+    Write(name + ".inc", i < kUnreadable ? std::string(1, '\0') : "CALL NOT_READ;\n");
+    text += "%INCLUDE " + name + ";\n";
+  }
+  text += "%INCLUDE OK;\n";
+  Write("ok.inc", "CALL FROM_OK;\n");
+  const FileScan scan = ScanFile(Write("main.pli", text), settings);
+  EXPECT_EQ(scan.files.size(), 32768U);
+  EXPECT_EQ(Calls(scan), (std::vector<std::string>{"1:1:6 FROM_OK", "1:1:6 FROM_OK"}));
+  const std::vector<std::string> findings = Findings(scan);
+  ASSERT_EQ(findings.size(), kUnreadable + 1U);
+  EXPECT_EQ(findings[kUnreadable - 1], "not-text warning 32767:1:1 " + Root() + "/N32765.inc");
+  EXPECT_EQ(findings.back(), "include-limit warning 0:32768:10 N32766");
+  EXPECT_EQ(scan.findings.back().message,
+            "include member N32766 not read: the file has named 32,767 members");
 }
 
 TEST_F(ScanFileTest, ACommentOrStringLeftOpenEndsTheScanOfItsFile) {

@@ -737,7 +737,7 @@ class GraphBuilder {
   std::optional<CallSite> Resolve(const KeptScan& kept, const RawCall& raw) const {
     const bool candidate = raw.kind == CallKind::kFunction;
     CallSite site;
-    if (raw.dynamicForm) {
+    if (raw.DynamicForm()) {
       if (candidate) return std::nullopt;
       site.resolution = Resolution::kDynamic;
       return site;
@@ -796,7 +796,7 @@ class GraphBuilder {
     site.caller = NearestProcedure(kept, raw.InBlock());
     site.name = std::string(kept.scan->NameOf(raw));
     site.kind = raw.kind;
-    site.at = InGraph(kept, raw.at);
+    site.at = InGraph(kept, raw.At());
     site.form = raw.form;
     return site;
   }

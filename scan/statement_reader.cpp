@@ -829,7 +829,7 @@ class StatementReader {
     // kept the longer, decides nothing.
     scan_.calls[call].name = CalledName(name);
     NoteSettled(scan_.calls[call].name, number);
-    scan_.calls[call].dynamicForm = qualified || groups > 1;
+    scan_.calls[call].SetDynamicForm(qualified || groups > 1);
     ReadOptions(k);
   }
 
@@ -951,7 +951,7 @@ class StatementReader {
       unsettled_.push_back({scan_.calls.size(), number});
     }
     scan_.calls.push_back(
-        {block.value_or(RawCall::kNoBlock), at, nameNumber, kind, dynamicForm, {}});
+        RawCall(block.value_or(RawCall::kNoBlock), at, nameNumber, kind, dynamicForm, {}));
     dropped_.push_back(false);
   }
 

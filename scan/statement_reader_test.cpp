@@ -55,9 +55,9 @@ std::vector<std::string> Calls(const std::string& text) {
   const FileScan scan = Read(text);
   std::vector<std::string> calls;
   for (const RawCall& call : scan.calls) {
-    calls.push_back(std::to_string(call.at.line) + ":" + std::to_string(call.at.column) + " " +
+    calls.push_back(std::to_string(call.At().line) + ":" + std::to_string(call.At().column) + " " +
                     std::string(scan.NameOf(call)) + " " + KindName(call.kind) +
-                    (call.dynamicForm ? " dynamic" : "") + " in " +
+                    (call.DynamicForm() ? " dynamic" : "") + " in " +
                     BlockName(scan, call.InBlock()));
   }
   return calls;
@@ -195,7 +195,7 @@ TEST(FunctionReferences, OfAStatementTooLongToHoldAreReadInItsParts) {
   const FileScan scan = Read(text);
   ASSERT_EQ(scan.calls.size(), 40001U);
   EXPECT_EQ(scan.NameOf(scan.calls[39999]), "A39999");
-  EXPECT_EQ(scan.calls[39999].at.column, text.find("A39999") + 1);
+  EXPECT_EQ(scan.calls[39999].At().column, text.find("A39999") + 1);
   EXPECT_EQ(scan.NameOf(scan.calls[40000]), "AFTER");
   EXPECT_EQ(scan.calls[40000].kind, CallKind::kCall);
 }
