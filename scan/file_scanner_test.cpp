@@ -157,6 +157,10 @@ TEST_F(ScanFileTest, AFileReadsAtMostAThousandMembersInPlace) {
 // the file names: it takes none past 32,767, so that the index of a call's
 // file keeps to its 15 bits. A member it holds already is still read.
 TEST_F(ScanFileTest, AFileNamesAtMost32767Members) {
+#ifdef _WIN32
+  GTEST_SKIP()
+      << "32,767 files take minutes to write under wine; the limit is that of every system";
+#endif
   constexpr int kUnreadable = 32766;
   std::string text = "%INCLUDE OK;\n";
   for (int i = 0; i <= kUnreadable; ++i) {
