@@ -25,10 +25,10 @@ struct Reading {
 
 /// The readings of files, each found by its path, in the byte order of
 /// their paths. A reading's path is held once, in its scan: a map by path
-/// held it again as its key, with a node for each reading, 112 bytes a
-/// file beside the reading; here each takes a block of its own and a
-/// pointer in a list ordered by path, so that adding one moves pointers,
-/// not readings.
+/// held it again as its key, beside the node of each reading (the index of
+/// 100,000 files peaked 9.5 MiB higher). Here each reading takes a block of
+/// its own and a pointer in a list ordered by path, so that adding one
+/// moves pointers, not readings.
 class Readings {
  public:
   Readings() = default;
