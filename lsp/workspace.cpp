@@ -148,6 +148,9 @@ void Workspace::TakeIndexWhenReady() {
   readings_.ForEach(
       [&](Reading& reading) { index.readings.Get(reading.Path()).scan = std::move(reading.scan); });
   readings_ = std::move(index.readings);
+  // The listings of the folders' directories, made to find the members of
+  // every file, are let go: a file read again lists only its own.
+  finder_.reset();
 }
 
 void Workspace::Open(const std::string& path, std::string text) {

@@ -164,7 +164,9 @@ class Workspace {
   Readings readings_;
   std::set<std::string> changed_;
   /// Finds the members the files on disk include, each directory listed
-  /// once, for the index thread and for files read again.
+  /// once, for the index thread and for files read again; let go once the
+  /// index is taken (the listings of 100,000 files took 2 MiB at the peak
+  /// of the graph made next), and made again as a file is read.
   std::shared_ptr<scan::IncludeFinder> finder_;
   /// Start or Configure asked for the files to be read again.
   bool indexWanted_ = false;
