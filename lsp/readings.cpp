@@ -11,14 +11,19 @@ std::vector<std::unique_ptr<Reading>>::iterator Readings::PlaceOf(std::string_vi
                           });
 }
 
+bool Readings::IsOf(std::vector<std::unique_ptr<Reading>>::iterator place,
+                    std::string_view path) const {
+  return place != readings_.end() && (*place)->Path() == path;
+}
+
 Reading* Readings::Find(std::string_view path) {
   const auto place = PlaceOf(path);
-  return place != readings_.end() && (*place)->Path() == path ? place->get() : nullptr;
+  return IsOf(place, path) ? place->get() : nullptr;
 }
 
 Reading& Readings::Get(const std::string& path) {
   const auto place = PlaceOf(path);
-  if (place != readings_.end() && (*place)->Path() == path) return **place;
+  if (IsOf(place, path)) return **place;
   auto reading = std::make_unique<Reading>();
   reading->scan.files.push_back({path, 0, scan::Margins{}});
   return **readings_.insert(place, std::move(reading));
@@ -26,7 +31,7 @@ Reading& Readings::Get(const std::string& path) {
 
 void Readings::Erase(std::string_view path) {
   const auto place = PlaceOf(path);
-  if (place != readings_.end() && (*place)->Path() == path) readings_.erase(place);
+  if (IsOf(place, path)) readings_.erase(place);
 }
 
 }  // namespace karvo::lsp

@@ -60,6 +60,8 @@ class Readings {
  private:
   /// Where a reading of that path stands or would stand.
   std::vector<std::unique_ptr<Reading>>::iterator PlaceOf(std::string_view path);
+  /// Whether the reading at that place is of that path.
+  bool IsOf(std::vector<std::unique_ptr<Reading>>::iterator place, std::string_view path) const;
 
   std::vector<std::unique_ptr<Reading>> readings_;
 };
