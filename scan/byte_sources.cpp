@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "scan/freed_memory.h"
+
 namespace karvo::scan {
 
 FileBytes::FileBytes(const std::string& path) : file_(path) {
@@ -25,7 +27,7 @@ bool FileBytes::Rewind() {
   }
   ended_ = false;
   keeping_ = false;
-  kept_.clear();
+  LetGo(kept_);
   return true;
 }
 
@@ -53,7 +55,7 @@ void FileBytes::Keep(const char* bytes, std::size_t count) {
   if (!keeping_) return;
   if (kept_.size() + count > kKeptBytes) {
     keeping_ = false;
-    kept_ = std::string();
+    LetGo(kept_);
     return;
   }
   kept_.append(bytes, count);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <utility>
 
 namespace karvo::scan {
 
@@ -21,5 +22,14 @@ void ReturnFreedMemory();
 /// the call sites of ten files of 70 MB, made as their raw calls are let
 /// go, peaked at 391 MiB with the size raised and at 279 MiB with it kept.
 void ReturnLargeBlocksWhenFreed();
+
+/// Lets go of what value holds, its blocks with it, here and now, and
+/// leaves it empty. Assigning an empty value does not do it: a string
+/// assigned an empty one keeps its block, and so does whatever holds one.
+template <typename T>
+void LetGo(T& value) {
+  T released = std::move(value);
+  value = T();
+}
 
 }  // namespace karvo::scan

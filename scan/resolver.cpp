@@ -702,7 +702,7 @@ class GraphBuilder {
   /// Nothing reads the call names and the blocks of a scan again once its
   /// raw calls are taken; its includes and findings are still merged.
   static void ReleaseReading(FileScan& scan) {
-    scan.callNames = NameList();
+    LetGo(scan.callNames);
     scan.blocks = std::vector<Block>();
   }
 
@@ -1067,9 +1067,11 @@ Graph ResolveGraph(std::vector<FileScan> scans, unsigned threads, GraphFindings 
   for (const FileScan& scan : scans) given.push_back(&scan);
   Graph graph = GraphBuilder(given, threads, &scans, findings).Build();
   // The scans are let go side by side: one after the other, the 100,000
-  // scans of a tree took 0.1 s.
+  // scans of a tree took 0.1 s. Each gives up every block it holds here:
+  // assigned an empty scan, each kept the text of its call names, which
+  // went one after the other with the list (0.02 to 0.03 s).
   ForEachInStretches(
-      scans.size(), threads, [&](std::size_t i) { scans[i] = FileScan(); },
+      scans.size(), threads, [&](std::size_t i) { LetGo(scans[i]); },
       FilesAStretch(scans.size(), threads));
   return graph;
 }
