@@ -3,28 +3,127 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
 
 namespace karvo::scan {
 
-void ForEachIndex(std::size_t count, unsigned threads,
-                  const std::function<void(std::size_t)>& work) {
-  std::atomic<std::size_t> next{0};
-  const auto takeIndexes = [&] {
+namespace {
+
+/// One call of ForEachIndex: its work and the indexes not yet taken, with
+/// the helpers that take part in it (counted under the helpers' lock).
+struct Job {
+  Job(const std::function<void(std::size_t)>& work, std::size_t count, unsigned helpersWanted)
+      : work(work), count(count), helpersWanted(helpersWanted) {}
+
+  void TakeIndexes() {
     for (std::size_t i; (i = next++) < count;) work(i);
-  };
-  std::vector<std::thread> workers;
-  for (unsigned t = 1; t < threads && t < count; ++t) {
-    try {
-      workers.emplace_back(takeIndexes);
-    } catch (const std::system_error&) {
-      break;
+  }
+
+  const std::function<void(std::size_t)>& work;
+  const std::size_t count;
+  const unsigned helpersWanted;
+  std::atomic<std::size_t> next{0};
+  unsigned helpersJoined = 0;
+  unsigned helpersDone = 0;
+  bool closed = false;  ///< no helper joins it any more
+};
+
+/// The threads that help the calls of ForEachIndex, one call at a time:
+/// started by the first call that asks for them and kept, waiting, for the
+/// next. Starting and ending 14 threads took a call 0.96 ms (now 0.012 to
+/// 0.03 ms), and a scan of a tree of 100,000 files makes 123 calls. A call
+/// made while another has the helpers (from another thread, or from within
+/// its work) runs on its own thread.
+class Helpers {
+ public:
+  /// Hands the job to up to its wanted helpers, starting those not yet
+  /// started; false when another job has them or none could be started.
+  bool Offer(Job& job) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (job_ != nullptr) return false;
+    for (; started_ < job.helpersWanted; ++started_) {
+      try {
+        std::thread([this] { Serve(); }).detach();
+      } catch (const std::system_error&) {
+        break;
+      }
+    }
+    if (started_ == 0) return false;
+    job_ = &job;
+    ++jobNumber_;
+    offered_.notify_all();
+    return true;
+  }
+
+  /// Waits until each helper that took part in the job is done with it;
+  /// called once the caller has found no index left to take.
+  void Close(Job& job) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    job.closed = true;
+    finished_.wait(lock, [&] { return job.helpersDone == job.helpersJoined; });
+    job_ = nullptr;
+  }
+
+ private:
+  void Serve() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    std::uint64_t served = 0;
+    for (;;) {
+      offered_.wait(lock, [&] {
+        return job_ != nullptr && jobNumber_ != served && !job_->closed &&
+               job_->helpersJoined < job_->helpersWanted;
+      });
+      Job& job = *job_;
+      served = jobNumber_;
+      ++job.helpersJoined;
+      lock.unlock();
+      job.TakeIndexes();
+      lock.lock();
+      ++job.helpersDone;
+      finished_.notify_all();
     }
   }
-  takeIndexes();
-  for (std::thread& worker : workers) worker.join();
+
+  std::mutex mutex_;
+  std::condition_variable offered_;
+  std::condition_variable finished_;
+  Job* job_ = nullptr;
+  std::uint64_t jobNumber_ = 0;
+  unsigned started_ = 0;
+};
+
+/// Closes a job that helpers took, whether its work ends or throws.
+class ClosedAtEnd {
+ public:
+  ClosedAtEnd(Helpers& helpers, Job& job, bool helped)
+      : helpers_(helpers), job_(job), helped_(helped) {}
+  ClosedAtEnd(const ClosedAtEnd&) = delete;
+  ClosedAtEnd& operator=(const ClosedAtEnd&) = delete;
+  ~ClosedAtEnd() {
+    if (helped_) helpers_.Close(job_);
+  }
+
+ private:
+  Helpers& helpers_;
+  Job& job_;
+  bool helped_;
+};
+
+}  // namespace
+
+void ForEachIndex(std::size_t count, unsigned threads,
+                  const std::function<void(std::size_t)>& work) {
+  // Never ended: its threads wait for work until the process ends.
+  static Helpers& helpers = *new Helpers;
+  const std::size_t most = std::min<std::size_t>(threads, count);
+  Job job(work, count, most > 1 ? static_cast<unsigned>(most - 1) : 0);
+  const ClosedAtEnd closed(helpers, job, job.helpersWanted > 0 && helpers.Offer(job));
+  job.TakeIndexes();
 }
 
 void WriteInOrder(std::size_t count, unsigned threads,

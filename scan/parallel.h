@@ -10,8 +10,11 @@ namespace karvo::scan {
 
 /// Calls work(i) once for every i below count, on up to threads threads,
 /// the calling one among them, each taking the next index not yet taken.
-/// A thread that cannot be started (the process is at its limit of threads
-/// or of memory) leaves its share to those that run.
+/// The other threads are kept from one call to the next, and serve one
+/// call at a time: a call made meanwhile, from within the work or from
+/// another thread, runs on its calling thread alone. A thread that cannot
+/// be started (the process is at its limit of threads or of memory) leaves
+/// its share to those that run.
 void ForEachIndex(std::size_t count, unsigned threads,
                   const std::function<void(std::size_t)>& work);
 

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace karvo::scan {
@@ -22,6 +23,23 @@ TEST(ForEachIndex, CallsTheWorkOnceForEveryIndexWhateverTheThreads) {
       }
     }
   }
+}
+
+// The threads that help one call are kept for the next: a call made from
+// within the work of another, or from another thread meanwhile, runs too.
+TEST(ForEachIndex, CallsWithinTheWorkAndFromOtherThreadsCallTheWorkOnceForEveryIndex) {
+  constexpr std::size_t kOuter = 8;
+  constexpr std::size_t kInner = 100;
+  std::vector<std::atomic<int>> calls(kOuter * kInner);
+  const auto nested = [&] {
+    ForEachIndex(kOuter, 4, [&](std::size_t outer) {
+      ForEachIndex(kInner, 4, [&](std::size_t inner) { ++calls[outer * kInner + inner]; });
+    });
+  };
+  std::thread other(nested);
+  nested();
+  other.join();
+  for (std::size_t i = 0; i < calls.size(); ++i) EXPECT_EQ(calls[i].load(), 2) << "index " << i;
 }
 
 TEST(WriteInOrder, WritesEveryItemOnceInItsOrderWhateverTheThreads) {
