@@ -840,24 +840,46 @@ class GraphBuilder {
   }
 
   void MergeIncludes() {
-    for (const KeptScan& kept : scans_) {
-      for (const Include& include : kept.scan->includes) {
-        graph_.includes.push_back(include);
-        graph_.includes.back().at = InGraph(kept, include.at);
-        if (include.file) graph_.includes.back().file = kept.fileIndex.At(*include.file);
-      }
-    }
+    AppendOfScans(
+        graph_.includes, [](const FileScan& scan) -> const auto& { return scan.includes; },
+        [](const KeptScan& kept, Include include) {
+          include.at = InGraph(kept, include.at);
+          if (include.file) include.file = kept.fileIndex.At(*include.file);
+          return include;
+        });
     const auto key = [](const Include& i) { return std::tie(i.at, i.member, i.kind, i.file); };
     SortUnique(graph_.includes, key);
   }
 
   void MergeReadingFindings() {
-    for (const KeptScan& kept : scans_) {
-      for (const Finding& finding : kept.scan->findings) {
-        graph_.findings.push_back(finding);
-        graph_.findings.back().at = InGraph(kept, finding.at);
-      }
-    }
+    AppendOfScans(
+        graph_.findings, [](const FileScan& scan) -> const auto& { return scan.findings; },
+        [](const KeptScan& kept, Finding finding) {
+          finding.at = InGraph(kept, finding.at);
+          return finding;
+        });
+  }
+
+  /// Appends to list, in the order of the scans, each item of listOf(scan)
+  /// of every scan kept, as place(kept, item) places it in the graph:
+  /// gathered side by side in stretches of the scans (one after the other,
+  /// the 24,789 includes of a tree took 0.005 to 0.009 s).
+  template <typename T, typename ListOf, typename Place>
+  void AppendOfScans(std::vector<T>& list, const ListOf& listOf, const Place& place) const {
+    AppendInParallel(
+        list, StretchesOfScans(),
+        [&](std::size_t s) {
+          std::size_t count = 0;
+          for (auto [k, end] = StretchOfScans(s); k < end; ++k) {
+            count += listOf(*scans_[k].scan).size();
+          }
+          return count;
+        },
+        [&](std::size_t s, auto out) {
+          for (auto [k, end] = StretchOfScans(s); k < end; ++k) {
+            for (const T& item : listOf(*scans_[k].scan)) *out++ = place(scans_[k], item);
+          }
+        });
   }
 
   /// Room for the findings of the graph, one per external or dynamic call
