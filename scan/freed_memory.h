@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <utility>
+#include <vector>
 
 namespace karvo::scan {
 
@@ -22,6 +23,27 @@ void ReturnFreedMemory();
 /// the call sites of ten files of 70 MB, made as their raw calls are let
 /// go, peaked at 391 MiB with the size raised and at 279 MiB with it kept.
 void ReturnLargeBlocksWhenFreed();
+
+/// Has the system provide the memory of the bytes from begin at once, side
+/// by side on up to threads threads, rather than one page at a time as each
+/// is first written: for room that is then written whole, such as a list
+/// made at its size. The list of the 100,000 scans of a tree (27 MB) took
+/// 0.02 s to make on one thread, nearly all of it the system's providing
+/// its pages. Less than 2 MiB is left as it is, and so is the room where
+/// the system cannot provide it so.
+void ProvideMemory(void* begin, std::size_t bytes, unsigned threads);
+
+/// The system's part of ProvideMemory, for the whole pages among the bytes
+/// from begin, on the calling thread.
+void ProvidePages(void* begin, std::size_t bytes);
+
+/// Room in list for count items more, its memory provided (ProvideMemory):
+/// for items then made there, every one of them.
+template <typename T>
+void ReserveProvided(std::vector<T>& list, std::size_t count, unsigned threads) {
+  list.reserve(list.size() + count);
+  ProvideMemory(list.data() + list.size(), count * sizeof(T), threads);
+}
 
 /// Lets go of what value holds, its blocks with it, here and now, and
 /// leaves it empty. Assigning an empty value does not do it: a string

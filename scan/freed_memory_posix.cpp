@@ -1,8 +1,13 @@
 // The POSIX system's return of freed memory: the GNU C library keeps it in
-// the heap of each thread until malloc_trim gives it back.
+// the heap of each thread until malloc_trim gives it back. Linux provides
+// pages ahead of their first use when asked.
 
 #include "scan/freed_memory.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstdlib>  // defines __GLIBC__ with the GNU C library
 
 #if defined(__GLIBC__)
@@ -26,6 +31,22 @@ void ReturnLargeBlocksWhenFreed() {
   // It is set as high as the library would raise it.
   constexpr int kHeldTop = 64 * 1024 * 1024;
   mallopt(M_TRIM_THRESHOLD, kHeldTop);
+#endif
+}
+
+void ProvidePages(void* begin, std::size_t bytes) {
+#if defined(MADV_POPULATE_WRITE)
+  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  char* const at = static_cast<char*>(begin);
+  const std::size_t lead = (page - reinterpret_cast<std::uintptr_t>(at) % page) % page;
+  if (bytes <= lead) return;
+  const std::size_t whole = (bytes - lead) / page * page;
+  // A system that cannot (before Linux 5.14) provides each page as it is
+  // first written, as without this.
+  if (whole > 0) madvise(at + lead, whole, MADV_POPULATE_WRITE);
+#else
+  static_cast<void>(begin);
+  static_cast<void>(bytes);
 #endif
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,24 @@ TEST(LetGo, GivesUpEveryBlockAndLeavesTheValueEmpty) {
   EXPECT_LT(held.text.capacity(), 1000U);
   EXPECT_TRUE(held.numbers.empty());
   EXPECT_EQ(held.numbers.capacity(), 0U);
+}
+
+// The room provided keeps what it holds, from its first byte to its last,
+// whatever the pages it begins and ends in.
+TEST(ProvideMemory, KeepsWhatTheRoomHolds) {
+  std::vector<unsigned char> bytes(std::size_t{5} << 20);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(i * 7);
+  ProvideMemory(bytes.data() + 3, bytes.size() - 10, 4);
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    ASSERT_EQ(bytes[i], static_cast<unsigned char>(i * 7)) << "byte " << i;
+  }
+}
+
+TEST(ReserveProvided, MakesRoomForTheItemsToCome) {
+  std::vector<std::string> list{"first"};
+  ReserveProvided(list, 100000, 4);
+  EXPECT_GE(list.capacity(), 100001U);
+  EXPECT_EQ(list, std::vector<std::string>{"first"});
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The Windows system's return of freed memory: its heap gives back what is
-// freed as it goes, and nothing is asked of it.
+// freed as it goes, and nothing is asked of it; nor is memory asked for
+// ahead of its first use.
 
 #include "scan/freed_memory.h"
 
@@ -8,5 +9,7 @@ namespace karvo::scan {
 void ReturnFreedMemory() {}
 
 void ReturnLargeBlocksWhenFreed() {}
+
+void ProvidePages(void* /*begin*/, std::size_t /*bytes*/) {}
 
 }  // namespace karvo::scan

@@ -331,7 +331,8 @@ class GraphBuilder {
                std::vector<FileScan>* owned, GraphFindings findings)
       : owned_(owned), threads_(threads), findings_(findings) {
     const std::vector<bool> kept = ScansToKeep(scans, threads);
-    scans_.reserve(static_cast<std::size_t>(std::count(kept.begin(), kept.end(), true)));
+    ReserveProvided(scans_, static_cast<std::size_t>(std::count(kept.begin(), kept.end(), true)),
+                    threads);
     for (std::size_t i = 0; i < scans.size(); ++i) {
       if (kept[i]) scans_.push_back(KeptScan{scans[i], i, {}, {}, {}});
     }
@@ -450,7 +451,9 @@ class GraphBuilder {
       filesTo[i] = i == 0 || records[i].file->path != records[i - 1].file->path;
     });
     std::partial_sum(filesTo.begin(), filesTo.end(), filesTo.begin());
-    graph_.files.resize(filesTo.empty() ? 0 : filesTo.back());
+    const std::size_t fileCount = filesTo.empty() ? 0 : filesTo.back();
+    ReserveProvided(graph_.files, fileCount, threads_);
+    graph_.files.resize(fileCount);
     ForEachInStretches(records.size(), threads_, [&](std::size_t i) {
       const Record& record = records[i];
       const std::uint32_t index = filesTo[i] - 1;
@@ -485,6 +488,7 @@ class GraphBuilder {
   void MakeProcedures() {
     std::size_t blockCount = 0;
     for (const KeptScan& kept : scans_) blockCount += kept.scan->blocks.size();
+    ReserveProvided(procedureOfBlocks_, blockCount, threads_);
     procedureOfBlocks_.resize(blockCount);
     blockCount = 0;
     for (KeptScan& kept : scans_) {
@@ -528,6 +532,7 @@ class GraphBuilder {
     }
     // Made side by side: reading the blocks of 100,000 scans, one after the
     // other, took 0.04 s.
+    ReserveProvided(graph_.procedures, firsts.size(), threads_);
     graph_.procedures.resize(firsts.size());
     ForEachInStretches(firsts.size(), threads_, [&](std::size_t id) {
       graph_.procedures[id] = MakeProcedure(*firsts[id]->kept, firsts[id]->block);
@@ -699,13 +704,17 @@ class GraphBuilder {
   }
 
   /// Appends the parts to list in their order, letting each go once moved,
-  /// so that the list grows into the room they leave.
+  /// so that the list grows into the room they leave; the room of each is
+  /// provided side by side just before it is moved there (joining the 2.29
+  /// million call sites of ten files of 70 MB took 0.16 to 0.20 s, most of
+  /// it the system's providing the pages one after the other).
   template <typename T>
-  static void JoinInOrder(std::vector<std::vector<T>>& parts, std::vector<T>& list) {
+  void JoinInOrder(std::vector<std::vector<T>>& parts, std::vector<T>& list) const {
     std::size_t size = list.size();
     for (const std::vector<T>& part : parts) size += part.size();
     list.reserve(size);
     for (std::vector<T>& part : parts) {
+      ProvideMemory(list.data() + list.size(), part.size() * sizeof(T), threads_);
       std::move(part.begin(), part.end(), std::back_inserter(list));
       part = std::vector<T>();
     }
@@ -762,6 +771,7 @@ class GraphBuilder {
     ForEachIndex(parts, threads_, [&](std::size_t i) { firstOf[i + 1] = count(i); });
     std::partial_sum(firstOf.begin(), firstOf.end(), firstOf.begin());
     const std::size_t base = list.size();
+    ReserveProvided(list, firstOf.back(), threads_);
     list.resize(base + firstOf.back());
     ForEachIndex(parts, threads_, [&](std::size_t i) {
       fill(i, list.begin() + static_cast<std::ptrdiff_t>(base + firstOf[i]));
