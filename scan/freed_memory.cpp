@@ -1,6 +1,7 @@
 #include "scan/freed_memory.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "scan/parallel.h"
 
@@ -11,11 +12,15 @@ void ProvideMemory(void* begin, std::size_t bytes, unsigned threads) {
   // sites of a tree, of some 400 KB, took longer than its pages one by one.
   constexpr std::size_t kLeastProvided = std::size_t{2} * 1024 * 1024;
   if (bytes < kLeastProvided) return;
-  constexpr std::size_t kStretch = std::size_t{256} * 1024;
+  // A stretch for each 2 MiB of addresses, the room of one table of pages of
+  // the system's: threads that filled one table waited on each other for it.
+  constexpr std::size_t kStretch = std::size_t{2} * 1024 * 1024;
   char* const first = static_cast<char*>(begin);
-  ForEachIndex((bytes + kStretch - 1) / kStretch, threads, [&](std::size_t s) {
-    const std::size_t offset = s * kStretch;
-    ProvidePages(first + offset, std::min(kStretch, bytes - offset));
+  const std::size_t lead = reinterpret_cast<std::uintptr_t>(first) % kStretch;
+  ForEachIndex((lead + bytes + kStretch - 1) / kStretch, threads, [&](std::size_t s) {
+    const std::size_t from = s == 0 ? 0 : s * kStretch - lead;
+    const std::size_t to = std::min(bytes, (s + 1) * kStretch - lead);
+    ProvidePages(first + from, to - from);
   });
 }
 
