@@ -45,6 +45,14 @@ void ReserveProvided(std::vector<T>& list, std::size_t count, unsigned threads) 
   ProvideMemory(list.data() + list.size(), count * sizeof(T), threads);
 }
 
+/// The list grown to size items, the room of those added provided first
+/// (ProvideMemory).
+template <typename T>
+void ResizeProvided(std::vector<T>& list, std::size_t size, unsigned threads) {
+  if (size > list.size()) ReserveProvided(list, size - list.size(), threads);
+  list.resize(size);
+}
+
 /// Lets go of what value holds, its blocks with it, here and now, and
 /// leaves it empty. Assigning an empty value does not do it: a string
 /// assigned an empty one keeps its block, and so does whatever holds one.

@@ -42,5 +42,13 @@ TEST(ReserveProvided, MakesRoomForTheItemsToCome) {
   EXPECT_EQ(list, std::vector<std::string>{"first"});
 }
 
+TEST(ResizeProvided, GrowsTheListKeepingItsItems) {
+  std::vector<std::string> list{"first"};
+  ResizeProvided(list, 100000, 4);
+  ASSERT_EQ(list.size(), 100000U);
+  EXPECT_EQ(list.front(), "first");
+  EXPECT_TRUE(list.back().empty());
+}
+
 }  // namespace
 }  // namespace karvo::scan

@@ -451,9 +451,7 @@ class GraphBuilder {
       filesTo[i] = i == 0 || records[i].file->path != records[i - 1].file->path;
     });
     std::partial_sum(filesTo.begin(), filesTo.end(), filesTo.begin());
-    const std::size_t fileCount = filesTo.empty() ? 0 : filesTo.back();
-    ReserveProvided(graph_.files, fileCount, threads_);
-    graph_.files.resize(fileCount);
+    ResizeProvided(graph_.files, filesTo.empty() ? 0 : filesTo.back(), threads_);
     ForEachInStretches(records.size(), threads_, [&](std::size_t i) {
       const Record& record = records[i];
       const std::uint32_t index = filesTo[i] - 1;
@@ -488,8 +486,7 @@ class GraphBuilder {
   void MakeProcedures() {
     std::size_t blockCount = 0;
     for (const KeptScan& kept : scans_) blockCount += kept.scan->blocks.size();
-    ReserveProvided(procedureOfBlocks_, blockCount, threads_);
-    procedureOfBlocks_.resize(blockCount);
+    ResizeProvided(procedureOfBlocks_, blockCount, threads_);
     blockCount = 0;
     for (KeptScan& kept : scans_) {
       kept.procedureOf = Stretch(procedureOfBlocks_.data() + blockCount, kept.scan->blocks.size());
@@ -532,8 +529,7 @@ class GraphBuilder {
     }
     // Made side by side: reading the blocks of 100,000 scans, one after the
     // other, took 0.04 s.
-    ReserveProvided(graph_.procedures, firsts.size(), threads_);
-    graph_.procedures.resize(firsts.size());
+    ResizeProvided(graph_.procedures, firsts.size(), threads_);
     ForEachInStretches(firsts.size(), threads_, [&](std::size_t id) {
       graph_.procedures[id] = MakeProcedure(*firsts[id]->kept, firsts[id]->block);
     });
@@ -772,8 +768,7 @@ class GraphBuilder {
     ForEachIndex(parts, threads_, [&](std::size_t i) { firstOf[i + 1] = count(i); });
     std::partial_sum(firstOf.begin(), firstOf.end(), firstOf.begin());
     const std::size_t base = list.size();
-    ReserveProvided(list, firstOf.back(), threads_);
-    list.resize(base + firstOf.back());
+    ResizeProvided(list, base + firstOf.back(), threads_);
     ForEachIndex(parts, threads_, [&](std::size_t i) {
       fill(i, list.begin() + static_cast<std::ptrdiff_t>(base + firstOf[i]));
     });

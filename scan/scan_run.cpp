@@ -370,8 +370,7 @@ void DropDisabled(const std::vector<std::string>& disabled, std::vector<Finding>
 std::vector<FileScan> ScanFiles(const std::vector<std::string>& files, const ScanSettings& settings,
                                 unsigned threads) {
   std::vector<FileScan> scans;
-  ReserveProvided(scans, files.size(), threads);
-  scans.resize(files.size());
+  ResizeProvided(scans, files.size(), threads);
   // Each file is read once in a run: the finder keeps the texts of the
   // members, which thousands of files may read in place.
   IncludeFinder finder(settings.includeDirectories, settings.includeExtensions, true);
