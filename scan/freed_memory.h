@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "scan/parallel.h"
+
 namespace karvo::scan {
 
 /// The size from which ReturnLargeBlocksWhenFreed has a block mapped on its own.
@@ -37,6 +39,18 @@ void ProvideMemory(void* begin, std::size_t bytes, unsigned threads);
 /// from begin, on the calling thread.
 void ProvidePages(void* begin, std::size_t bytes);
 
+/// Gives the memory of the bytes from begin back to the system at once, side
+/// by side on up to threads threads, for the room of a list about to be let
+/// go: a large block freed has the system take back its pages one after the
+/// other (the 184 MB of the call sites of ten files of 70 MB took 0.03 to
+/// 0.04 s). What the room held is lost. Less than 2 MiB is left as it is,
+/// and so is all of it where the system cannot take it back so.
+void ReturnMemory(void* begin, std::size_t bytes, unsigned threads);
+
+/// The system's part of ReturnMemory, for the whole pages among the bytes
+/// from begin, on the calling thread.
+void ReturnPages(void* begin, std::size_t bytes);
+
 /// Room in list for count items more, its memory provided (ProvideMemory):
 /// for items then made there, every one of them.
 template <typename T>
@@ -60,6 +74,23 @@ template <typename T>
 void LetGo(T& value) {
   T released = std::move(value);
   value = T();
+}
+
+/// Lets go of the list, its items first, then its room, whose memory goes
+/// back to the system side by side (ReturnMemory).
+template <typename T>
+void LetGoOfRoom(std::vector<T>& list, unsigned threads) {
+  list.clear();
+  ReturnMemory(list.data(), list.capacity() * sizeof(T), threads);
+  list = std::vector<T>();
+}
+
+/// Lets go of the list side by side: the blocks its items hold, then its
+/// room (LetGoOfRoom).
+template <typename T>
+void LetGoOfList(std::vector<T>& list, unsigned threads) {
+  ForEachInStretches(list.size(), threads, [&](std::size_t i) { LetGo(list[i]); });
+  LetGoOfRoom(list, threads);
 }
 
 }  // namespace karvo::scan

@@ -1,6 +1,7 @@
 // The POSIX system's return of freed memory: the GNU C library keeps it in
 // the heap of each thread until malloc_trim gives it back. Linux provides
-// pages ahead of their first use when asked.
+// pages ahead of their first use, and takes them back before their block
+// is freed, when asked.
 
 #include "scan/freed_memory.h"
 
@@ -34,16 +35,35 @@ void ReturnLargeBlocksWhenFreed() {
 #endif
 }
 
-void ProvidePages(void* begin, std::size_t bytes) {
-#if defined(MADV_POPULATE_WRITE)
+namespace {
+
+/// Asks advice of the system for the whole pages among the bytes from
+/// begin: a page the bytes hold only in part may hold another block too.
+void AdviseWholePages(void* begin, std::size_t bytes, int advice) {
   const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
   char* const at = static_cast<char*>(begin);
   const std::size_t lead = (page - reinterpret_cast<std::uintptr_t>(at) % page) % page;
   if (bytes <= lead) return;
   const std::size_t whole = (bytes - lead) / page * page;
+  if (whole > 0) madvise(at + lead, whole, advice);
+}
+
+}  // namespace
+
+void ProvidePages(void* begin, std::size_t bytes) {
+#if defined(MADV_POPULATE_WRITE)
   // A system that cannot (before Linux 5.14) provides each page as it is
   // first written, as without this.
-  if (whole > 0) madvise(at + lead, whole, MADV_POPULATE_WRITE);
+  AdviseWholePages(begin, bytes, MADV_POPULATE_WRITE);
+#else
+  static_cast<void>(begin);
+  static_cast<void>(bytes);
+#endif
+}
+
+void ReturnPages(void* begin, std::size_t bytes) {
+#if defined(MADV_DONTNEED)
+  AdviseWholePages(begin, bytes, MADV_DONTNEED);
 #else
   static_cast<void>(begin);
   static_cast<void>(bytes);

@@ -35,6 +35,36 @@ TEST(ProvideMemory, KeepsWhatTheRoomHolds) {
   }
 }
 
+// Only the whole pages among the bytes go back: those of the pages they
+// begin and end in may belong to other blocks. The room is written again
+// after, as a list made there later would.
+TEST(ReturnMemory, KeepsTheBytesAroundTheRoomWhichCanBeWrittenAgain) {
+  std::vector<unsigned char> bytes(std::size_t{5} << 20, 0x5A);
+  constexpr std::size_t kLead = 3;
+  constexpr std::size_t kTail = 7;
+  ReturnMemory(bytes.data() + kLead, bytes.size() - kLead - kTail, 4);
+  for (std::size_t i = 0; i < kLead; ++i) EXPECT_EQ(bytes[i], 0x5A) << "byte " << i;
+  for (std::size_t i = bytes.size() - kTail; i < bytes.size(); ++i) {
+    EXPECT_EQ(bytes[i], 0x5A) << "byte " << i;
+  }
+  for (std::size_t i = kLead; i < bytes.size() - kTail; ++i)
+    bytes[i] = static_cast<unsigned char>(i);
+  for (std::size_t i = kLead; i < bytes.size() - kTail; ++i) {
+    ASSERT_EQ(bytes[i], static_cast<unsigned char>(i)) << "byte " << i;
+  }
+}
+
+// A list of 100,000 long strings: their blocks and a room of more than
+// 2 MiB, which goes back to the system before it is freed.
+TEST(LetGoOfList, LetsGoOfTheItemsAndTheRoom) {
+  std::vector<std::string> list(100000, std::string(40, 'x'));
+  LetGoOfList(list, 4);
+  EXPECT_TRUE(list.empty());
+  EXPECT_EQ(list.capacity(), 0U);
+  list.emplace_back("after");
+  EXPECT_EQ(list, std::vector<std::string>{"after"});
+}
+
 TEST(ReserveProvided, MakesRoomForTheItemsToCome) {
   std::vector<std::string> list{"first"};
   ReserveProvided(list, 100000, 4);

@@ -713,7 +713,7 @@ class GraphBuilder {
     for (std::vector<T>& part : parts) {
       ProvideMemory(list.data() + list.size(), part.size() * sizeof(T), threads_);
       std::move(part.begin(), part.end(), std::back_inserter(list));
-      part = std::vector<T>();
+      LetGoOfRoom(part, threads_);
     }
   }
 
@@ -1135,11 +1135,20 @@ Graph ResolveGraph(std::vector<FileScan> scans, unsigned threads, GraphFindings 
   ForEachInStretches(
       scans.size(), threads, [&](std::size_t i) { LetGo(scans[i]); },
       FilesAStretch(scans.size(), threads));
+  LetGoOfRoom(scans, threads);
   return graph;
 }
 
 Graph ResolveGraph(const std::vector<const FileScan*>& scans, unsigned threads) {
   return GraphBuilder(scans, threads, nullptr, GraphFindings::kMade).Build();
+}
+
+void LetGoOfGraph(Graph& graph, unsigned threads) {
+  LetGoOfList(graph.calls, threads);
+  LetGoOfList(graph.procedures, threads);
+  LetGoOfList(graph.files, threads);
+  LetGoOfList(graph.includes, threads);
+  LetGoOfList(graph.findings, threads);
 }
 
 }  // namespace karvo::scan

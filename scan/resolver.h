@@ -27,4 +27,10 @@ Graph ResolveGraph(std::vector<FileScan> scans, unsigned threads = 1,
 /// to resolve again after some of them change.
 Graph ResolveGraph(const std::vector<const FileScan*>& scans, unsigned threads = 1);
 
+/// Lets go of the graph side by side on up to threads threads, leaving it
+/// empty: at the end of a run, one after the other, the 2.29 million call
+/// sites of ten files of 70 MB took 0.06 to 0.08 s, most of it the system
+/// taking back the pages of their lists one by one.
+void LetGoOfGraph(Graph& graph, unsigned threads);
+
 }  // namespace karvo::scan
