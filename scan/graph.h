@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "scan/location.h"
+#include "scan/packed_optional.h"
 
 namespace karvo::scan {
 
@@ -119,15 +120,17 @@ class CallForm {
 /// Why a call resolved external is: what the calling blocks say of the name.
 enum class ExternalBasis : std::uint8_t { kNotExternal, kDeclaredEntry, kBuiltin, kUndeclared };
 
-/// A call site. Its fields stand in the order that leaves no room between
-/// them: 80 bytes, not 88, for each of the millions of a large code base.
+/// A call site, in 72 bytes for each of the millions of a large code base:
+/// its fields stand in the order that leaves no room between them, and the
+/// optional ones take no flag of their own (with flags, 80 bytes; the ten
+/// files of 70 MB peaked 20 MiB higher).
 struct CallSite {
   /// The procedure the call stands in (innermost); none outside every one.
-  std::optional<std::uint32_t> caller;
+  OptionalIndex caller;
   /// The procedure called, for internal and set calls.
-  std::optional<std::uint32_t> target;
+  OptionalIndex target;
   /// Where the target's name is declared: the label, or the ENTRY statement.
-  std::optional<Location> targetAt;
+  OptionalLocation targetAt;
   /// The called name's first character (inside the quotes of a literal).
   Location at;
   CallKind kind = CallKind::kCall;
@@ -138,6 +141,7 @@ struct CallSite {
   /// As it resolves: upper case; A.B for a qualified reference; a literal's text.
   std::string name;
 };
+static_assert(sizeof(CallSite) == 72);
 
 enum class IncludeKind : std::uint8_t { kInclude, kXInclude, kSqlInclude, kLibrarian };
 
