@@ -36,9 +36,10 @@ class PackedOptional {
   friend bool operator<(const PackedOptional& a, const PackedOptional& b) {
     return b.has_value() && (!a.has_value() || a.value_ < b.value_);
   }
-  // Compared with a value, none or a std::optional as with another of these:
-  // each an exact match, so that none is taken for the standard's comparison
-  // of an optional with a value, which tells two nones apart.
+  // Compared with a value, none or a std::optional, on either side, as with
+  // another of these: each an exact match, so that none is taken for the
+  // standard's comparison of an optional with a value, which tells two nones
+  // apart.
   friend bool operator==(const PackedOptional& a, const T& b) { return a == PackedOptional(b); }
   friend bool operator==(const PackedOptional& a, std::nullopt_t /*none*/) {
     return !a.has_value();
@@ -46,9 +47,15 @@ class PackedOptional {
   friend bool operator==(const PackedOptional& a, const std::optional<T>& b) {
     return a == PackedOptional(b);
   }
+  friend bool operator==(const T& a, const PackedOptional& b) { return b == a; }
+  friend bool operator==(std::nullopt_t none, const PackedOptional& b) { return b == none; }
+  friend bool operator==(const std::optional<T>& a, const PackedOptional& b) { return b == a; }
   friend bool operator!=(const PackedOptional& a, const T& b) { return !(a == b); }
   friend bool operator!=(const PackedOptional& a, std::nullopt_t none) { return !(a == none); }
   friend bool operator!=(const PackedOptional& a, const std::optional<T>& b) { return !(a == b); }
+  friend bool operator!=(const T& a, const PackedOptional& b) { return !(b == a); }
+  friend bool operator!=(std::nullopt_t none, const PackedOptional& b) { return !(b == none); }
+  friend bool operator!=(const std::optional<T>& a, const PackedOptional& b) { return !(b == a); }
 
  private:
   T value_ = Sentinel::None();

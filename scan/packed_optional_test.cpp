@@ -21,13 +21,19 @@ TEST(PackedOptional, ComparesAsAStandardOptional) {
       EXPECT_EQ(packedA < packedB, a < b);
       EXPECT_EQ(packedA == b, a == b);
       EXPECT_EQ(packedA != b, a != b);
+      EXPECT_EQ(a == packedB, a == b);
+      EXPECT_EQ(a != packedB, a != b);
       if (b) {
         EXPECT_EQ(packedA == *b, a == *b);
         EXPECT_EQ(packedA != *b, a != *b);
+        EXPECT_EQ(*b == packedA, *b == a);
+        EXPECT_EQ(*b != packedA, *b != a);
       }
     }
     EXPECT_EQ(OptionalIndex(a) == std::nullopt, !a);
     EXPECT_EQ(OptionalIndex(a) != std::nullopt, a.has_value());
+    EXPECT_EQ(std::nullopt == OptionalIndex(a), !a);
+    EXPECT_EQ(std::nullopt != OptionalIndex(a), a.has_value());
   }
 }
 
