@@ -15,7 +15,7 @@ const Declaration* DeclarationOf(const FileScan& scan, const RawCall& call) {
       call.kind == CallKind::kSqlCall) {
     return nullptr;
   }
-  for (std::optional<std::uint32_t> block = call.InBlock(); block;
+  for (std::optional<std::uint32_t> block = call.block; block;
        block = scan.blocks.at(*block).parent) {
     const Declaration* declaration = scan.declared.at(*block).Find(scan.NameOf(call));
     if (declaration != nullptr) return declaration;
@@ -33,7 +33,7 @@ std::size_t FilesAStretch(std::size_t files, unsigned threads) {
 }
 
 const Declaration* InnermostDeclaration(const FileScan& scan, const RawCall& call) {
-  return call.decider == RawCall::kUndecided ? nullptr : &scan.deciding.at(call.decider);
+  return call.decider ? &scan.deciding.at(*call.decider) : nullptr;
 }
 
 void DecideCalls(FileScan& scan) {
@@ -42,7 +42,7 @@ void DecideCalls(FileScan& scan) {
   for (RawCall& call : scan.calls) {
     const Declaration* declaration = DeclarationOf(scan, call);
     if (declaration == nullptr) {
-      call.decider = RawCall::kUndecided;
+      call.decider = std::nullopt;
       continue;
     }
     const auto [found, added] =

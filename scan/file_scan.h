@@ -116,14 +116,12 @@ class DeclaredNames {
 /// FileScan::deciding: 24 bytes a raw call, where a name of its own took 56.
 class RawCall {
  public:
-  static constexpr std::uint32_t kUndecided = 0xFFFFFFFF;
-  static constexpr std::uint32_t kNoBlock = 0xFFFFFFFF;
   /// The files a scan may hold, the file read and its members: the index
   /// of a call's file shares two bytes with the flag of a dynamic form.
   static constexpr std::uint32_t kMostFiles = 0x8000;
 
   RawCall() = default;
-  RawCall(std::uint32_t block, Location at, std::uint32_t name, CallKind kind, bool dynamicForm,
+  RawCall(OptionalIndex block, Location at, std::uint32_t name, CallKind kind, bool dynamicForm,
           CallForm form)
       : block(block),
         name(name),
@@ -141,20 +139,16 @@ class RawCall {
   void SetDynamicForm(bool dynamic) {
     fileAndForm_ = static_cast<std::uint16_t>((fileAndForm_ & ~1U) | (dynamic ? 1U : 0U));
   }
-  /// The innermost block around the call; none outside every block.
-  std::optional<std::uint32_t> InBlock() const {
-    return block == kNoBlock ? std::nullopt : std::optional<std::uint32_t>(block);
-  }
-
-  /// The innermost block's index, kNoBlock outside every block: four bytes
-  /// where an optional index takes eight, for every reference held (the
-  /// language server's index of 100,000 files peaked 5 MiB lower).
-  std::uint32_t block = kNoBlock;
+  /// The innermost block around the call (an index in FileScan::blocks);
+  /// none outside every block. Four bytes, where a std::optional takes
+  /// eight, for every reference held (the language server's index of
+  /// 100,000 files peaked 5 MiB lower).
+  OptionalIndex block;
   /// The index of its name in FileScan::callNames.
   std::uint32_t name = 0;
   /// Once the file is read, the index of the declaration that decides the
-  /// call in FileScan::deciding, or kUndecided where no block declares it.
-  std::uint32_t decider = kUndecided;
+  /// call in FileScan::deciding; none where no block declares it.
+  OptionalIndex decider;
   CallKind kind = CallKind::kCall;
   /// For a CALL statement: how it is written.
   CallForm form;

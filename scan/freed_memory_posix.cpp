@@ -61,13 +61,6 @@ void ProvidePages(void* begin, std::size_t bytes) {
 #endif
 }
 
-void ReturnPages(void* begin, std::size_t bytes) {
-#if defined(MADV_DONTNEED)
-  AdviseWholePages(begin, bytes, MADV_DONTNEED);
-#else
-  static_cast<void>(begin);
-  static_cast<void>(bytes);
-#endif
-}
+void ReturnPages(void* begin, std::size_t bytes) { AdviseWholePages(begin, bytes, MADV_DONTNEED); }
 
 }  // namespace karvo::scan

@@ -61,7 +61,7 @@ class PackedOptional {
   T value_ = Sentinel::None();
 };
 
-/// No graph holds 2^32 - 1 procedures, nor a file of that index.
+/// No graph or scan holds 2^32 - 1 procedures, blocks, declarations or files.
 struct NoIndex {
   static constexpr std::uint32_t None() { return 0xFFFFFFFF; }
 };
@@ -69,7 +69,7 @@ struct NoLocation {
   static constexpr Location None() { return Location{NoIndex::None(), 0, 0}; }
 };
 
-/// The index of a procedure of the graph, or none, in four bytes.
+/// An index in a list of the graph or of a scan, or none, in four bytes.
 using OptionalIndex = PackedOptional<std::uint32_t, NoIndex>;
 /// A location in a file of the graph, or none, in twelve bytes.
 using OptionalLocation = PackedOptional<Location, NoLocation>;

@@ -844,7 +844,7 @@ class GraphBuilder {
 
   /// The call site resolved, with the caller, name, kind and place of the raw call.
   static CallSite Placed(const KeptScan& kept, const RawCall& raw, CallSite site) {
-    site.caller = NearestProcedure(kept, raw.InBlock());
+    site.caller = NearestProcedure(kept, raw.block);
     site.name = std::string(kept.scan->NameOf(raw));
     site.kind = raw.kind;
     site.at = InGraph(kept, raw.At());
@@ -1108,8 +1108,9 @@ class GraphBuilder {
     const auto before = [&](const T& a, const T& b) { return key(a) < key(b); };
     const auto same = [&](const T& a, const T& b) { return key(a) == key(b); };
     if (!IsSortedSideBySide(list, before)) std::sort(list.begin(), list.end(), before);
-    if (SomeNeighbours(list, same))
+    if (SomeNeighbours(list, same)) {
       list.erase(std::unique(list.begin(), list.end(), same), list.end());
+    }
   }
 
   std::vector<FileScan>* owned_;

@@ -279,8 +279,9 @@ ScanExitStatus Scan(const ScanOptions& options, std::ostream& output, std::ostre
   // What the run holds goes side by side (see LetGoOfGraph): one after the
   // other, the graph and the paths of a tree of 100,000 files took 0.04 to
   // 0.05 s to let go, now 0.02 s.
-  LetGoOfGraph(graph, WalkThreads(options));
-  LetGoOfList(walk.files, WalkThreads(options));
+  const unsigned threads = WalkThreads(options);
+  LetGoOfGraph(graph, threads);
+  LetGoOfList(walk.files, threads);
   if (failed) return kScanFailure;
   return findingsFail ? kScanFindings : kScanSuccess;
 }

@@ -950,8 +950,7 @@ class StatementReader {
     } else {
       unsettled_.push_back({scan_.calls.size(), number});
     }
-    scan_.calls.push_back(
-        RawCall(block.value_or(RawCall::kNoBlock), at, nameNumber, kind, dynamicForm, {}));
+    scan_.calls.push_back(RawCall(block, at, nameNumber, kind, dynamicForm, {}));
     dropped_.push_back(false);
   }
 

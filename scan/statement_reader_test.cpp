@@ -57,8 +57,7 @@ std::vector<std::string> Calls(const std::string& text) {
   for (const RawCall& call : scan.calls) {
     calls.push_back(std::to_string(call.At().line) + ":" + std::to_string(call.At().column) + " " +
                     std::string(scan.NameOf(call)) + " " + KindName(call.kind) +
-                    (call.DynamicForm() ? " dynamic" : "") + " in " +
-                    BlockName(scan, call.InBlock()));
+                    (call.DynamicForm() ? " dynamic" : "") + " in " + BlockName(scan, call.block));
   }
   return calls;
 }
