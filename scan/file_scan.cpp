@@ -39,7 +39,7 @@ const Declaration* InnermostDeclaration(const FileScan& scan, const RawCall& cal
 void DecideCalls(FileScan& scan) {
   std::unordered_map<const Declaration*, std::uint32_t> indexOf;
   scan.deciding.clear();
-  for (RawCall& call : scan.calls) {
+  for (RawCall& call : scan.calls.Growing()) {
     const Declaration* declaration = DeclarationOf(scan, call);
     if (declaration == nullptr) {
       call.decider = std::nullopt;
@@ -52,6 +52,7 @@ void DecideCalls(FileScan& scan) {
   }
   scan.deciding.shrink_to_fit();
   scan.declared = std::vector<DeclaredNames>();
+  scan.calls.Pack();
 }
 
 }  // namespace karvo::scan

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "scan/chunked_list.h"
 #include "scan/graph.h"
 #include "scan/name_table.h"
+#include "scan/raw_calls.h"
 
 namespace karvo::scan {
 
@@ -110,60 +110,6 @@ class DeclaredNames {
   std::vector<Declaration> declarations_;  ///< by name number
 };
 
-/// A call site as the text gives it, before its name is resolved. Its name
-/// stands once in FileScan::callNames, however often the text calls or
-/// uses it, and so does the declaration that decides it in
-/// FileScan::deciding: 24 bytes a raw call, where a name of its own took 56.
-class RawCall {
- public:
-  /// The files a scan may hold, the file read and its members: the index
-  /// of a call's file shares two bytes with the flag of a dynamic form.
-  static constexpr std::uint32_t kMostFiles = 0x8000;
-
-  RawCall() = default;
-  RawCall(OptionalIndex block, Location at, std::uint32_t name, CallKind kind, bool dynamicForm,
-          CallForm form)
-      : block(block),
-        name(name),
-        kind(kind),
-        form(form),
-        fileAndForm_(static_cast<std::uint16_t>(at.file << 1 | (dynamicForm ? 1 : 0))),
-        line_(at.line),
-        column_(at.column) {}
-
-  /// Where the called name stands.
-  Location At() const { return {static_cast<std::uint32_t>(fileAndForm_ >> 1), line_, column_}; }
-  /// The form alone makes the call dynamic: a qualified or subscripted
-  /// reference, or a program name that is not a literal.
-  bool DynamicForm() const { return (fileAndForm_ & 1) != 0; }
-  void SetDynamicForm(bool dynamic) {
-    fileAndForm_ = static_cast<std::uint16_t>((fileAndForm_ & ~1U) | (dynamic ? 1U : 0U));
-  }
-  /// The innermost block around the call (an index in FileScan::blocks);
-  /// none outside every block. Four bytes, where a std::optional takes
-  /// eight, for every reference held (the language server's index of
-  /// 100,000 files peaked 5 MiB lower).
-  OptionalIndex block;
-  /// The index of its name in FileScan::callNames.
-  std::uint32_t name = 0;
-  /// Once the file is read, the index of the declaration that decides the
-  /// call in FileScan::deciding; none where no block declares it.
-  OptionalIndex decider;
-  CallKind kind = CallKind::kCall;
-  /// For a CALL statement: how it is written.
-  CallForm form;
-
- private:
-  /// The index of the file, then the flag of a dynamic form in the lowest
-  /// bit: a location of its own took 4 bytes more a raw call, 4.7 MiB over
-  /// the 1.2 million calls and candidates of 100,000 files the language
-  /// server holds.
-  std::uint16_t fileAndForm_ = 0;
-  std::uint32_t line_ = 0;
-  std::uint32_t column_ = 0;
-};
-static_assert(sizeof(RawCall) == 24);
-
 /// What the statement reader found in one file named for the scan, with the
 /// members it read in place. Locations index files; every list is in the
 /// order of the text read (members where they are included).
@@ -182,13 +128,12 @@ struct FileScan {
   /// that name a procedure or a declared entry. The reader drops, once a
   /// block is read, the candidates in it whose name the block declares as
   /// anything but a procedure or an entry, so that memory grows with the
-  /// calls rather than with the text. The list grows in pieces where a
-  /// vector doubles: the 295,415 calls and candidates of a 70 MB file took
-  /// 17 MB in it, at 56 bytes each, against a vector's 29 MB of capacity,
-  /// and never the old and the new room of a vector's growth at once; and a
-  /// file of a few calls takes a few hundred bytes, not a deque's 568 even
-  /// when empty.
-  ChunkedList<RawCall> calls;
+  /// calls rather than with the text. While the file is read the list grows
+  /// in pieces where a vector doubles: the 295,415 calls and candidates of a
+  /// 70 MB file took 17 MB in it, at 56 bytes each, against a vector's 29 MB
+  /// of capacity, and never the old and the new room of a vector's growth
+  /// at once. Once each call is decided, the list is packed.
+  RawCalls calls;
   /// The names of the calls, each once, in the order first called.
   NameList callNames;
   /// The declarations that decide the raw calls, each once: all that
@@ -222,7 +167,8 @@ const Declaration* InnermostDeclaration(const FileScan& scan, const RawCall& cal
 /// innermost block around the call that declares the name; none where no
 /// block does, and none for a program name of CICS or SQL, which names a
 /// program, never a name of the PL/I text. The blocks' declarations then
-/// go: resolution reads the calls' notes, and looks no name up again.
+/// go: resolution reads the calls' notes, and looks no name up again. The
+/// calls are packed: nothing changes them after.
 void DecideCalls(FileScan& scan);
 
 }  // namespace karvo::scan

@@ -26,7 +26,7 @@ FileScan NestedScan() {
 
 void AddCall(FileScan& scan, std::uint32_t block, const std::string& name, CallKind kind) {
   const std::uint32_t index = scan.callNames.Add(name);
-  scan.calls.push_back(RawCall{block, Location{0, 9, 1}, index, kind, false, {}});
+  scan.calls.Growing().push_back(RawCall{block, Location{0, 9, 1}, index, kind, false, {}});
 }
 
 TEST(DecideCalls, NotesTheDeclarationOfTheNearestBlockThatDeclaresTheName) {
@@ -40,18 +40,20 @@ TEST(DecideCalls, NotesTheDeclarationOfTheNearestBlockThatDeclaresTheName) {
   AddCall(scan, 1, "W", CallKind::kCall);
   AddCall(scan, 1, "Q", CallKind::kCicsLink);
   DecideCalls(scan);
+  const std::vector<RawCall> calls(scan.calls.begin(), scan.calls.end());
+  ASSERT_EQ(calls.size(), 5U);
   ASSERT_EQ(scan.deciding.size(), 2U);
-  const Declaration* e = InnermostDeclaration(scan, scan.calls[0]);
-  const Declaration* q = InnermostDeclaration(scan, scan.calls[1]);
+  const Declaration* e = InnermostDeclaration(scan, calls[0]);
+  const Declaration* q = InnermostDeclaration(scan, calls[1]);
   ASSERT_NE(e, nullptr);
   ASSERT_NE(q, nullptr);
   EXPECT_EQ(e->what, Declared::kVariable);
   EXPECT_EQ(q->what, Declared::kProcedure);
   EXPECT_EQ(q->block, 1U);
   EXPECT_EQ(q->at, (Location{0, 5, 3}));
-  EXPECT_EQ(InnermostDeclaration(scan, scan.calls[2]), q);
-  EXPECT_EQ(InnermostDeclaration(scan, scan.calls[3]), nullptr);
-  EXPECT_EQ(InnermostDeclaration(scan, scan.calls[4]), nullptr);
+  EXPECT_EQ(InnermostDeclaration(scan, calls[2]), q);
+  EXPECT_EQ(InnermostDeclaration(scan, calls[3]), nullptr);
+  EXPECT_EQ(InnermostDeclaration(scan, calls[4]), nullptr);
   EXPECT_TRUE(scan.declared.empty());
 }
 

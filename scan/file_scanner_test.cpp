@@ -66,7 +66,7 @@ TEST_F(ScanFileTest, ReadsAMemberInPlaceAtItsOwnFileAndLines) {
   EXPECT_EQ(scan.files[1].lines, 2U);
   EXPECT_EQ(Calls(scan), (std::vector<std::string>{"1:2:8 INMEMBER", "0:3:8 AFTER"}));
   ASSERT_EQ(scan.calls.size(), 2U);
-  EXPECT_EQ(scan.calls[0].block, 0U);
+  EXPECT_EQ(scan.calls.begin()->block, 0U);
   ASSERT_EQ(scan.includes.size(), 1U);
   EXPECT_EQ(scan.includes[0].at, (Location{0, 2, 12}));
   EXPECT_EQ(scan.includes[0].member, "DEFS");

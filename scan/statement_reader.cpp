@@ -270,7 +270,8 @@ class StatementReader {
   /// Room is made at once for what most files need: grown from nothing,
   /// the statement, the names and the open units took a dozen blocks of
   /// the heap for each small file.
-  StatementReader(TokenFeed& feed, FileScan& scan) : feed_(feed), scan_(scan) {
+  StatementReader(TokenFeed& feed, FileScan& scan)
+      : feed_(feed), scan_(scan), calls_(scan.calls.Growing()) {
     statement_.reserve(kTokensAtFirst);
     names_.Reserve(kNamesAtFirst, kNamesAtFirst * kNameBytesAtFirst);
     notes_.reserve(kNamesAtFirst);
@@ -307,7 +308,7 @@ class StatementReader {
     std::vector<std::uint32_t> keptNames;
     keptNames.reserve(names_.size());
     std::size_t bytes = 0;
-    for (const RawCall& call : scan_.calls) {
+    for (const RawCall& call : calls_) {
       std::uint32_t& index = kept[call.name];
       if (index != kNotCalled) continue;
       index = static_cast<std::uint32_t>(keptNames.size());
@@ -317,7 +318,7 @@ class StatementReader {
     NameList names;
     names.Reserve(keptNames.size(), bytes);
     for (const std::uint32_t name : keptNames) names.Add(names_[name]);
-    for (RawCall& call : scan_.calls) call.name = kept[call.name];
+    for (RawCall& call : calls_) call.name = kept[call.name];
     scan_.callNames = std::move(names);
   }
 
@@ -805,10 +806,10 @@ class StatementReader {
   void ReadCall(std::size_t i) {
     std::size_t k = i + 1;
     if (!IsName(k)) return ReadOptions(k);
-    const std::size_t call = scan_.calls.size();
+    const std::size_t call = calls_.size();
     const std::size_t number = callsAdded_;
     AddCall(Tok(k).text, CallKind::kCall, false, Place(k));
-    scan_.calls[call].form = CallFormOf(i, k);
+    calls_[call].form = CallFormOf(i, k);
     std::string name(Tok(k).text);
     bool qualified = false;
     int groups = 0;
@@ -827,9 +828,9 @@ class StatementReader {
     }
     // The first part's name stays noted as called: a declaration of it,
     // kept the longer, decides nothing.
-    scan_.calls[call].name = CalledName(name);
-    NoteSettled(scan_.calls[call].name, number);
-    scan_.calls[call].SetDynamicForm(qualified || groups > 1);
+    calls_[call].name = CalledName(name);
+    NoteSettled(calls_[call].name, number);
+    calls_[call].SetDynamicForm(qualified || groups > 1);
     ReadOptions(k);
   }
 
@@ -948,9 +949,9 @@ class StatementReader {
     if (settled) {
       NoteSettled(nameNumber, number);
     } else {
-      unsettled_.push_back({scan_.calls.size(), number});
+      unsettled_.push_back({calls_.size(), number});
     }
-    scan_.calls.push_back(RawCall(block, at, nameNumber, kind, dynamicForm, {}));
+    calls_.push_back(RawCall(block, at, nameNumber, kind, dynamicForm, {}));
     dropped_.push_back(false);
   }
 
@@ -1236,11 +1237,11 @@ class StatementReader {
     auto kept = within;
     for (auto reference = within; reference != unsettled_.end(); ++reference) {
       const std::optional<Declared> what =
-          DeclaredAround(scan_.calls[reference->position].name, block, parent);
+          DeclaredAround(calls_[reference->position].name, block, parent);
       if (!what) {
         *kept++ = *reference;
       } else if (!IsData(*what)) {
-        NoteSettled(scan_.calls[reference->position].name, reference->number);
+        NoteSettled(calls_[reference->position].name, reference->number);
       } else {
         dropped_[reference->position] = true;
         firstDropped_ = std::min(firstDropped_, reference->position);
@@ -1248,7 +1249,7 @@ class StatementReader {
       }
     }
     unsettled_.erase(kept, unsettled_.end());
-    if (droppedCount_ > 0 && droppedCount_ * 4 >= scan_.calls.size() - firstDropped_) {
+    if (droppedCount_ > 0 && droppedCount_ * 4 >= calls_.size() - firstDropped_) {
       RemoveDroppedCalls();
     }
   }
@@ -1275,16 +1276,16 @@ class StatementReader {
     auto unsettled =
         std::partition_point(unsettled_.begin(), unsettled_.end(),
                              [&](const Unsettled& reference) { return reference.position < kept; });
-    for (std::size_t k = kept; k < scan_.calls.size(); ++k) {
+    for (std::size_t k = kept; k < calls_.size(); ++k) {
       if (dropped_[k]) continue;
       if (unsettled != unsettled_.end() && unsettled->position == k) {
         unsettled->position = kept;
         ++unsettled;
       }
-      if (kept != k) scan_.calls[kept] = scan_.calls[k];
+      if (kept != k) calls_[kept] = calls_[k];
       ++kept;
     }
-    scan_.calls.resize(kept);
+    calls_.resize(kept);
     dropped_.resize(firstDropped_);
     dropped_.resize(kept, false);
     droppedCount_ = 0;
@@ -1293,6 +1294,8 @@ class StatementReader {
 
   TokenFeed& feed_;
   FileScan& scan_;
+  /// The scan's raw calls as they grow.
+  ChunkedList<RawCall>& calls_;
   /// The tokens of the statement being read, without its ';': the first
   /// statementSize_ of statement_, which keeps the places of longer ones.
   std::vector<PlacedToken> statement_;
@@ -1348,7 +1351,7 @@ void ReadStatements(TokenFeed& feed, FileScan& scan) {
     reader.KeepCalledNames();
   }
   // The calls' last piece is kept to its size: a small file's are most of its room.
-  scan.calls.shrink_to_fit();
+  scan.calls.Growing().shrink_to_fit();
 }
 
 }  // namespace karvo::scan

@@ -192,11 +192,12 @@ TEST(FunctionReferences, OfAStatementTooLongToHoldAreReadInItsParts) {
   for (int i = 1; i < 40000; ++i) text += "+A" + std::to_string(i);
   text += ";\nCALL AFTER;";
   const FileScan scan = Read(text);
-  ASSERT_EQ(scan.calls.size(), 40001U);
-  EXPECT_EQ(scan.NameOf(scan.calls[39999]), "A39999");
-  EXPECT_EQ(scan.calls[39999].At().column, text.find("A39999") + 1);
-  EXPECT_EQ(scan.NameOf(scan.calls[40000]), "AFTER");
-  EXPECT_EQ(scan.calls[40000].kind, CallKind::kCall);
+  const std::vector<RawCall> calls(scan.calls.begin(), scan.calls.end());
+  ASSERT_EQ(calls.size(), 40001U);
+  EXPECT_EQ(scan.NameOf(calls[39999]), "A39999");
+  EXPECT_EQ(calls[39999].At().column, text.find("A39999") + 1);
+  EXPECT_EQ(scan.NameOf(calls[40000]), "AFTER");
+  EXPECT_EQ(calls[40000].kind, CallKind::kCall);
 }
 
 /// NAMES KIND parent=PARENT LINE-ENDLINE [main], one per block.
@@ -360,9 +361,10 @@ TEST(Includes, AreAskedForWhereTheyStand) {
             (std::vector<std::string>{"A include 1:10", "B include 2:14", "c.inc include 2:19",
                                       "D xinclude 3:11", "SQLCA sql 4:18", "E librarian 5:6",
                                       "F include 6:26", "G include 6:44", "FIELDS include 9:19"}));
-  ASSERT_EQ(scan.calls.size(), 2U);
-  EXPECT_EQ(scan.NameOf(scan.calls[0]), "ME");
-  EXPECT_EQ(scan.NameOf(scan.calls[1]), "ME2");
+  const std::vector<RawCall> calls(scan.calls.begin(), scan.calls.end());
+  ASSERT_EQ(calls.size(), 2U);
+  EXPECT_EQ(scan.NameOf(calls[0]), "ME");
+  EXPECT_EQ(scan.NameOf(calls[1]), "ME2");
 }
 
 }  // namespace
