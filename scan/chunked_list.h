@@ -75,17 +75,6 @@ class ChunkedList {
     size_ = count;
   }
 
-  /// Hands each item to take, in order, letting each piece go once its
-  /// items are taken; the list is empty after, and holds no room.
-  template <typename Take>
-  void TakeEach(const Take& take) {
-    for (std::vector<T>& chunk : chunks_) {
-      for (T& item : chunk) take(item);
-      chunk = std::vector<T>();
-    }
-    *this = ChunkedList();
-  }
-
   void clear() {
     chunks_.clear();
     size_ = 0;

@@ -45,12 +45,6 @@ TEST(ChunkedListTest, HoldsWhatAVectorHoldsAcrossTheEdgesOfItsPieces) {
     ASSERT_EQ(list.size(), size);
     EXPECT_EQ(Items(list), expected) << size;
     EXPECT_EQ(Indexed(list), expected) << size;
-    ChunkedList<int> taken = list;
-    std::vector<int> items;
-    taken.TakeEach([&](int item) { items.push_back(item); });
-    EXPECT_EQ(items, expected) << size;
-    EXPECT_TRUE(taken.empty());
-    EXPECT_TRUE(taken.begin() == taken.end());
     for (const std::size_t cut : sizes) {
       if (cut >= size) continue;
       ChunkedList<int> shorter = list;

@@ -10,20 +10,105 @@ namespace {
 
 /// The declaration of the innermost block around the call that declares
 /// its name, or none.
-const Declaration* DeclarationOf(const FileScan& scan, const RawCall& call) {
+const Declaration* DeclarationOf(const FileScan& scan, const std::vector<Block>& blocks,
+                                 const RawCall& call) {
   if (call.kind == CallKind::kCicsLink || call.kind == CallKind::kCicsXctl ||
       call.kind == CallKind::kSqlCall) {
     return nullptr;
   }
-  for (std::optional<std::uint32_t> block = call.block; block;
-       block = scan.blocks.at(*block).parent) {
+  for (std::optional<std::uint32_t> block = call.block; block; block = blocks.at(*block).parent) {
     const Declaration* declaration = scan.declared.at(*block).Find(scan.NameOf(call));
     if (declaration != nullptr) return declaration;
   }
   return nullptr;
 }
 
+/// The first byte of a packed block: its kind, and which fields follow.
+enum BlockFlag : std::uint8_t {
+  kKindBits = 0x03,
+  kMain = 0x04,
+  kInParent = 0x08,
+  kWrittenForm = 0x10,       ///< a procedure statement's form
+  kKeywordOnItsLine = 0x20,  ///< the form's keyword on the block's first line
+};
+
+void PutPlace(const Location& at, const Location& block, PackedWriter& writer) {
+  writer.Number(at.file);
+  writer.Number(StepBetween(block.line, at.line));
+  writer.Number(at.column);
+}
+
+Location PlaceAt(PackedReader& reader, const Location& block) {
+  Location at;
+  at.file = reader.Number();
+  at.line = Stepped(block.line, reader.Number());
+  at.column = reader.Number();
+  return at;
+}
+
 }  // namespace
+
+void BlockCoding::Put(const Block& block, State& /*state*/, PackedWriter& writer) {
+  const ProcedureForm& form = block.form;
+  const bool writtenForm = form.bits != 0 || !(form.keyword == Location{});
+  const bool keywordOnItsLine =
+      form.keyword.file == block.at.file && form.keyword.line == block.at.line;
+  writer.Byte(static_cast<std::uint8_t>(static_cast<std::uint8_t>(block.kind) |
+                                        (block.main ? kMain : 0) | (block.parent ? kInParent : 0) |
+                                        (writtenForm ? kWrittenForm : 0) |
+                                        (keywordOnItsLine ? kKeywordOnItsLine : 0)));
+  if (block.parent) writer.Number(*block.parent);
+  writer.Number(block.at.file);
+  writer.Number(block.at.line);
+  writer.Number(block.at.column);
+  writer.Number(StepBetween(block.at.line, block.endLine));
+  if (writtenForm) {
+    writer.Byte(form.bits);
+    if (keywordOnItsLine) {
+      writer.Number(form.keyword.column);
+    } else {
+      PutPlace(form.keyword, block.at, writer);
+    }
+  }
+  writer.Number(static_cast<std::uint32_t>(block.names.size()));
+  for (const Entry& name : block.names) {
+    writer.Text(name.name);
+    PutPlace(name.at, block.at, writer);
+  }
+}
+
+void BlockCoding::Get(PackedReader& reader, State& /*state*/, Block& block) {
+  const std::uint8_t flags = reader.Byte();
+  block.kind = static_cast<BlockKind>(flags & kKindBits);
+  block.main = (flags & kMain) != 0;
+  block.parent = (flags & kInParent) != 0 ? std::optional(reader.Number()) : std::nullopt;
+  block.at.file = reader.Number();
+  block.at.line = reader.Number();
+  block.at.column = reader.Number();
+  block.endLine = Stepped(block.at.line, reader.Number());
+  block.form = ProcedureForm{};
+  if ((flags & kWrittenForm) != 0) {
+    block.form.bits = reader.Byte();
+    if ((flags & kKeywordOnItsLine) != 0) {
+      block.form.keyword = {block.at.file, block.at.line, reader.Number()};
+    } else {
+      block.form.keyword = PlaceAt(reader, block.at);
+    }
+  }
+  // The names are read into those of the block read before, whose room
+  // they take again.
+  block.names.resize(reader.Number());
+  for (Entry& name : block.names) {
+    name.name.assign(reader.Text());
+    name.at = PlaceAt(reader, block.at);
+  }
+}
+
+void FinishScan(FileScan& scan) {
+  DecideCalls(scan);
+  scan.calls.Pack();
+  scan.blocks.Pack();
+}
 
 std::size_t FilesAStretch(std::size_t files, unsigned threads) {
   constexpr std::size_t kMostFiles = 64;
@@ -39,8 +124,9 @@ const Declaration* InnermostDeclaration(const FileScan& scan, const RawCall& cal
 void DecideCalls(FileScan& scan) {
   std::unordered_map<const Declaration*, std::uint32_t> indexOf;
   scan.deciding.clear();
+  const std::vector<Block>& blocks = scan.blocks.Growing();
   for (RawCall& call : scan.calls.Growing()) {
-    const Declaration* declaration = DeclarationOf(scan, call);
+    const Declaration* declaration = DeclarationOf(scan, blocks, call);
     if (declaration == nullptr) {
       call.decider = std::nullopt;
       continue;
@@ -52,7 +138,6 @@ void DecideCalls(FileScan& scan) {
   }
   scan.deciding.shrink_to_fit();
   scan.declared = std::vector<DeclaredNames>();
-  scan.calls.Pack();
 }
 
 }  // namespace karvo::scan

@@ -10,6 +10,7 @@
 
 #include "scan/graph.h"
 #include "scan/name_table.h"
+#include "scan/packed_list.h"
 #include "scan/raw_calls.h"
 
 namespace karvo::scan {
@@ -53,6 +54,20 @@ struct Block {
   ProcedureForm form;
 };
 static_assert(sizeof(Block) == 72);
+
+/// A block packed: its kind and the fields it holds, its places as steps
+/// from the place of its first label.
+struct BlockCoding {
+  struct State {};
+  static void Put(const Block& block, State& state, PackedWriter& writer);
+  static void Get(PackedReader& reader, State& state, Block& block);
+};
+
+/// The blocks of one file, packed once it is read, each with a parent
+/// before it. Held until the graph is made, the 171,279 blocks of a tree
+/// of 100,000 files took 25.5 MB, their lists and their names each a block
+/// of the heap.
+using Blocks = PackedList<std::vector<Block>, BlockCoding>;
 
 /// The names a block declares, with what as; they hold for the whole block.
 class DeclaredNames {
@@ -116,7 +131,7 @@ class DeclaredNames {
 struct FileScan {
   /// The file first, then every member read in place, each once.
   std::vector<FileRecord> files;
-  std::vector<Block> blocks;
+  Blocks blocks;
   /// By block, the names it declares. Once the file is read, DecideCalls
   /// notes in each raw call the declaration that decides it, and these go:
   /// kept in the blocks, their emptied tables took 56 bytes a block, and
@@ -167,8 +182,11 @@ const Declaration* InnermostDeclaration(const FileScan& scan, const RawCall& cal
 /// innermost block around the call that declares the name; none where no
 /// block does, and none for a program name of CICS or SQL, which names a
 /// program, never a name of the PL/I text. The blocks' declarations then
-/// go: resolution reads the calls' notes, and looks no name up again. The
-/// calls are packed: nothing changes them after.
+/// go: resolution reads the calls' notes, and looks no name up again.
 void DecideCalls(FileScan& scan);
+
+/// Ends the reading of a file: decides its calls, then packs them and its
+/// blocks, which nothing changes after.
+void FinishScan(FileScan& scan);
 
 }  // namespace karvo::scan

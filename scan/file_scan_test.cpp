@@ -14,9 +14,9 @@ namespace {
 /// inner declares its own E as a variable.
 FileScan NestedScan() {
   FileScan scan;
-  scan.blocks.resize(2);
+  scan.blocks.Growing().resize(2);
   scan.declared.resize(2);
-  scan.blocks[1].parent = 0;
+  scan.blocks.Growing()[1].parent = 0;
   scan.declared[0].TryAdd("V", {Declared::kVariable, 0, {}});
   scan.declared[0].TryAdd("E", {Declared::kEntry, 0, {}});
   scan.declared[0].TryAdd("Q", {Declared::kProcedure, 1, {0, 5, 3}});
@@ -55,6 +55,67 @@ TEST(DecideCalls, NotesTheDeclarationOfTheNearestBlockThatDeclaresTheName) {
   EXPECT_EQ(InnermostDeclaration(scan, calls[3]), nullptr);
   EXPECT_EQ(InnermostDeclaration(scan, calls[4]), nullptr);
   EXPECT_TRUE(scan.declared.empty());
+}
+
+std::string Described(const Location& at) {
+  return std::to_string(at.file) + ":" + std::to_string(at.line) + ":" + std::to_string(at.column);
+}
+
+std::string Described(const Block& block) {
+  std::string text = std::to_string(static_cast<int>(block.kind)) + (block.main ? " main" : "") +
+                     " parent " + (block.parent ? std::to_string(*block.parent) : "-") + " at " +
+                     Described(block.at) + " end " + std::to_string(block.endLine) + " form " +
+                     std::to_string(block.form.bits) + " " + Described(block.form.keyword);
+  for (const Entry& name : block.names) text += " " + name.name + "@" + Described(name.at);
+  return text;
+}
+
+Block MadeBlock(BlockKind kind, bool main, std::optional<std::uint32_t> parent, Location at,
+                std::uint32_t endLine, ProcedureForm form, std::vector<Entry> names) {
+  Block block;
+  block.kind = kind;
+  block.main = main;
+  block.parent = parent;
+  block.at = at;
+  block.endLine = endLine;
+  block.form = form;
+  block.names = std::move(names);
+  return block;
+}
+
+// Blocks as a file's reading gives them, packed and read back: each kind,
+// names in a member and on lines before the label, a keyword on the label's
+// line or another, a block never closed, the largest numbers a field holds.
+TEST(Blocks, PackedBlocksReadBackAsTheyWereAdded) {
+  constexpr std::uint32_t kMost = 0xFFFFFFFE;
+  const std::vector<Block> table = {
+      MadeBlock(BlockKind::kPackage, false, std::nullopt, {0, 1, 1}, 90, {}, {{"PK", {0, 1, 1}}}),
+      MadeBlock(BlockKind::kProcedure, true, 0U, {0, 2, 3}, 40,
+                {ProcedureForm::kProcedureWord, {0, 2, 9}},
+                {{"MAIN", {0, 2, 3}}, {"ALSO", {0, 1, 3}}, {"E1", {1, 7, 2}}}),
+      MadeBlock(BlockKind::kBegin, false, 1U, {0, 5, 7}, 6, {}, {}),
+      MadeBlock(BlockKind::kProcedure, false, 2U, {1, 3, 2}, 0,
+                {ProcedureForm::kSeveralLabels | ProcedureForm::kAfterOtherCode, {1, 4, 1}},
+                {{std::string(300, 'N'), {1, 3, 2}}}),
+      MadeBlock(BlockKind::kProcedure, false, 3U, {0x7FFF, kMost, kMost}, 1, {0, {}}, {}),
+  };
+  FileScan scan;
+  std::vector<std::string> expected;
+  for (const Block& block : table) {
+    scan.blocks.Growing().push_back(block);
+    expected.push_back(Described(block));
+  }
+  scan.calls.Growing().push_back(RawCall(4U, {0x7FFF, kMost, 2}, 0, CallKind::kCall, false, {}));
+  scan.callNames.Add("X");
+  scan.declared.resize(table.size());
+  FinishScan(scan);
+  EXPECT_TRUE(scan.blocks.Growing().empty());
+  EXPECT_TRUE(scan.calls.Growing().empty());
+  std::vector<std::string> read;
+  for (const Block& block : scan.blocks) read.push_back(Described(block));
+  EXPECT_EQ(read, expected);
+  ASSERT_EQ(scan.calls.size(), 1U);
+  EXPECT_EQ(scan.calls.begin()->block, 4U);
 }
 
 TEST(DeclaredNames, KeepsTheFirstDeclarationOfANameAndOnlyTheNamesKept) {

@@ -306,7 +306,7 @@ FileScan ScanFile(const std::string& path, const ScanSettings& settings, Include
   FileScan scan;
   IncludeStack stack(settings, finder, scan);
   if (stack.OpenFile(path)) ReadStatements(stack, scan);
-  DecideCalls(scan);
+  FinishScan(scan);
   return scan;
 }
 
@@ -315,7 +315,7 @@ FileScan ScanText(const std::string& path, std::string_view text, const ScanSett
   FileScan scan;
   IncludeStack stack(settings, finder, scan);
   if (stack.OpenText(path, text)) ReadStatements(stack, scan);
-  DecideCalls(scan);
+  FinishScan(scan);
   return scan;
 }
 

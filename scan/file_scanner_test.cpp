@@ -72,7 +72,7 @@ TEST_F(ScanFileTest, ReadsAMemberInPlaceAtItsOwnFileAndLines) {
   EXPECT_EQ(scan.includes[0].member, "DEFS");
   EXPECT_EQ(scan.includes[0].file, 1U);
   ASSERT_EQ(scan.blocks.size(), 1U);
-  EXPECT_EQ(scan.blocks[0].endLine, 4U);
+  EXPECT_EQ(scan.blocks.begin()->endLine, 4U);
 }
 
 TEST_F(ScanFileTest, LooksInEachIncludeDirectoryAfterItsOwn) {
@@ -331,7 +331,7 @@ TEST_F(ScanFileTest, FixedFormatLeavesTheSequenceNumbersOut) {
   EXPECT_EQ(scan.files[0].margins.right, 72U);
   EXPECT_EQ(Calls(scan), (std::vector<std::string>{"0:2:9 " + std::string(64, 'N')}));
   ASSERT_EQ(scan.blocks.size(), 1U);
-  EXPECT_EQ(scan.blocks[0].endLine, 4U);
+  EXPECT_EQ(scan.blocks.begin()->endLine, 4U);
 }
 
 }  // namespace

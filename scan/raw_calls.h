@@ -2,12 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
-#include <memory>
 
 #include "scan/chunked_list.h"
 #include "scan/graph.h"
 #include "scan/location.h"
+#include "scan/packed_list.h"
 #include "scan/packed_optional.h"
 
 namespace karvo::scan {
@@ -67,123 +66,20 @@ class RawCall {
 };
 static_assert(sizeof(RawCall) == 24);
 
-/// The raw calls of one file: while the file is read, a list that grows
-/// and shrinks as the reader finds calls and drops candidates (Growing);
-/// once the file is read and each call decided, packed (Pack) into a few
-/// bytes a call, read back in order. Held until the graph is made, the
-/// 1.24 million raw calls of a tree of 100,000 files took 35.5 MB as
-/// lists of 24 bytes a call; packed, most calls take 6 bytes.
-class RawCalls {
- public:
-  class const_iterator;
-
-  RawCalls() = default;
-  RawCalls(const RawCalls& other);
-  RawCalls& operator=(const RawCalls& other);
-  RawCalls(RawCalls&&) = default;
-  RawCalls& operator=(RawCalls&&) = default;
-
-  /// The list while the file is read: calls are added, changed and
-  /// dropped there. Empty, and not to be added to, once packed.
-  ChunkedList<RawCall>& Growing() { return growing_; }
-  /// Packs the calls of Growing(), which is left empty.
-  void Pack();
-
-  std::size_t size() const { return packed_ ? packedCount_ : growing_.size(); }
-  bool empty() const { return size() == 0; }
-  /// The calls in order, packed or not.
-  const_iterator begin() const;
-  const_iterator end() const;
-  /// Calls take(call) for each call in order, then lets go of them all.
-  template <typename Take>
-  void TakeEach(const Take& take);
-
- private:
-  ChunkedList<RawCall> growing_;
-  std::unique_ptr<std::uint8_t[]> packed_;
-  std::size_t packedCount_ = 0;
-  std::size_t packedBytes_ = 0;
+/// A raw call packed as what differs from the call before it: its file
+/// where that changes, the step from its line, and the fields it holds.
+struct RawCallCoding {
+  struct State {
+    std::uint32_t file = 0;
+    std::uint32_t line = 0;
+  };
+  static void Put(const RawCall& call, State& last, PackedWriter& writer);
+  static void Get(PackedReader& reader, State& last, RawCall& call);
 };
 
-/// Reads packed calls one after the other: each is written as what differs
-/// from the call before it.
-class UnpackedCalls {
- public:
-  explicit UnpackedCalls(const std::uint8_t* at) : at_(at) {}
-  RawCall Next();
-
- private:
-  std::uint32_t Number();
-
-  const std::uint8_t* at_;
-  std::uint32_t file_ = 0;
-  std::uint32_t line_ = 0;
-};
-
-/// Walks the list while the file is read, and reads the packed calls after.
-class RawCalls::const_iterator {
- public:
-  using iterator_category = std::input_iterator_tag;
-  using value_type = RawCall;
-  using difference_type = std::ptrdiff_t;
-  using pointer = const RawCall*;
-  using reference = const RawCall&;
-
-  reference operator*() const { return Packed() ? call_ : *growing_; }
-  pointer operator->() const { return &**this; }
-  const_iterator& operator++() {
-    if (!Packed()) {
-      ++growing_;
-    } else if (--left_ > 0) {
-      call_ = unpacked_.Next();
-    }
-    return *this;
-  }
-  bool operator==(const const_iterator& other) const {
-    return growing_ == other.growing_ && left_ == other.left_;
-  }
-  bool operator!=(const const_iterator& other) const { return !(*this == other); }
-
- private:
-  friend class RawCalls;
-  static constexpr std::size_t kGrowing = ~std::size_t{0};
-
-  explicit const_iterator(ChunkedList<RawCall>::const_iterator growing)
-      : growing_(growing), unpacked_(nullptr), left_(kGrowing) {}
-  const_iterator(const std::uint8_t* packed, std::size_t left) : unpacked_(packed), left_(left) {
-    if (left_ > 0) call_ = unpacked_.Next();
-  }
-
-  bool Packed() const { return left_ != kGrowing; }
-
-  ChunkedList<RawCall>::const_iterator growing_;
-  UnpackedCalls unpacked_;
-  /// The packed calls still to read, this one among them; kGrowing while
-  /// the list is walked.
-  std::size_t left_;
-  RawCall call_;
-};
-
-inline RawCalls::const_iterator RawCalls::begin() const {
-  return packed_ ? const_iterator(packed_.get(), packedCount_) : const_iterator(growing_.begin());
-}
-
-inline RawCalls::const_iterator RawCalls::end() const {
-  return packed_ ? const_iterator(nullptr, 0) : const_iterator(growing_.end());
-}
-
-template <typename Take>
-void RawCalls::TakeEach(const Take& take) {
-  if (!packed_) {
-    growing_.TakeEach(take);
-    return;
-  }
-  UnpackedCalls unpacked(packed_.get());
-  for (std::size_t n = 0; n < packedCount_; ++n) {
-    RawCall call = unpacked.Next();
-    take(call);
-  }
-  *this = RawCalls();
-}
+/// The raw calls of one file, packed once each is decided. Held until the
+/// graph is made, the 1.24 million raw calls of a tree of 100,000 files
+/// took 35.5 MB as lists of 24 bytes a call; packed, most take 6 bytes.
+using RawCalls = PackedList<ChunkedList<RawCall>, RawCallCoding>;
 
 }  // namespace karvo::scan

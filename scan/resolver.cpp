@@ -52,8 +52,9 @@ struct KeptScan {
   const FileScan* scan = nullptr;
   /// Its place among the scans given.
   std::size_t given = 0;
-  Stretch<std::uint32_t> fileIndex;                   ///< by the scan's own file index
-  Stretch<std::optional<std::uint32_t>> procedureOf;  ///< by block: its procedure id
+  Stretch<std::uint32_t> fileIndex;  ///< by the scan's own file index
+  /// By block: the procedure it stands in, its own or the nearest around it.
+  Stretch<std::optional<std::uint32_t>> procedureOf;
   /// By call name of the scan: the external name of the set it names, or
   /// null, looked up once for all the calls of that name.
   std::vector<const ExternalName*> inSet;
@@ -482,7 +483,8 @@ class GraphBuilder {
 
   /// A procedure per procedure block, in the order of their places; a member
   /// read in several places gives its procedures once, from its first
-  /// reading.
+  /// reading. Each block then knows the procedure it stands in, its own or
+  /// the nearest around it (KeptScan::procedureOf), for the calls in it.
   void MakeProcedures() {
     std::size_t blockCount = 0;
     for (const KeptScan& kept : scans_) blockCount += kept.scan->blocks.size();
@@ -500,21 +502,21 @@ class GraphBuilder {
         [&](std::size_t i) {
           std::size_t count = 0;
           for (auto [k, end] = StretchOfScans(i); k < end; ++k) {
-            const std::vector<Block>& blocks = scans_[k].scan->blocks;
-            count += static_cast<std::size_t>(std::count_if(
-                blocks.begin(), blocks.end(),
-                [](const Block& block) { return block.kind == BlockKind::kProcedure; }));
+            for (const Block& block : scans_[k].scan->blocks) {
+              count += block.kind == BlockKind::kProcedure ? 1 : 0;
+            }
           }
           return count;
         },
         [&](std::size_t i, auto out) {
           for (auto [k, end] = StretchOfScans(i); k < end; ++k) {
             KeptScan& kept = scans_[k];
-            const std::vector<Block>& blocks = kept.scan->blocks;
-            for (std::uint32_t b = 0; b < blocks.size(); ++b) {
-              if (blocks[b].kind == BlockKind::kProcedure) {
-                *out++ = {InGraph(kept, blocks[b].at), &kept, b, &kept.procedureOf[b]};
+            std::uint32_t b = 0;
+            for (const Block& block : kept.scan->blocks) {
+              if (block.kind == BlockKind::kProcedure) {
+                *out++ = {InGraph(kept, block.at), &kept, b, &kept.procedureOf[b]};
               }
+              ++b;
             }
           }
         });
@@ -530,39 +532,82 @@ class GraphBuilder {
     // Made side by side: reading the blocks of 100,000 scans, one after the
     // other, took 0.04 s.
     ResizeProvided(graph_.procedures, firsts.size(), threads_);
-    ForEachInStretches(firsts.size(), threads_, [&](std::size_t id) {
-      graph_.procedures[id] = MakeProcedure(*firsts[id]->kept, firsts[id]->block);
+    ForEachIndex(StretchesOfScans(), threads_, [&](std::size_t s) {
+      std::vector<BlockKind> kinds;
+      for (auto [k, end] = StretchOfScans(s); k < end; ++k) {
+        MakeProceduresOf(scans_[k], firsts, kinds);
+      }
     });
     AddNamesOfLaterReadings(readings, firsts);
+  }
+
+  /// Whether the reading is the first of its procedure: the one that makes it.
+  static bool FirstReading(const std::vector<const Reading*>& firsts, const KeptScan& kept,
+                           std::uint32_t block) {
+    const Reading& first = *firsts.at(kept.procedureOf.At(block).value());
+    return first.kept == &kept && first.block == block;
+  }
+
+  /// Makes the procedures whose first reading is in the scan, and notes in
+  /// each block of the scan the procedure it stands in. The blocks are read
+  /// in turn, each after its parent; kinds holds those read.
+  void MakeProceduresOf(KeptScan& kept, const std::vector<const Reading*>& firsts,
+                        std::vector<BlockKind>& kinds) {
+    kinds.clear();
+    std::uint32_t b = 0;
+    for (const Block& block : kept.scan->blocks) {
+      kinds.push_back(block.kind);
+      const std::optional<std::uint32_t> around = ProcedureAround(kept, block.parent);
+      if (block.kind != BlockKind::kProcedure) {
+        kept.procedureOf.At(b) = around;
+      } else if (FirstReading(firsts, kept, b)) {
+        const bool external = !block.parent || kinds.at(*block.parent) == BlockKind::kPackage;
+        graph_.procedures[kept.procedureOf[b].value()] =
+            MakeProcedure(kept, block, around, external);
+      }
+      ++b;
+    }
   }
 
   /// A member's text is joined in place wherever it is included, so an
   /// ENTRY read after a later reading of a procedure names that reading:
   /// the procedure carries the names every reading of it gave it, so that
   /// each call resolved to it names one of its names. Only a later reading
-  /// can give a name the first did not: the readings are looked at, not the
-  /// blocks of every scan again (0.008 s over the tree of 100,000 files).
+  /// can give a name the first did not: only the scans that hold one are
+  /// read again, in their order, so that each procedure takes the names of
+  /// its readings in the order of the readings.
   void AddNamesOfLaterReadings(const std::vector<Reading>& readings,
                                const std::vector<const Reading*>& firsts) {
+    std::vector<const KeptScan*> readAgain;
     for (const Reading& reading : readings) {
-      const std::uint32_t id = reading.id->value();
-      if (firsts[id] == &reading) continue;
-      const KeptScan& kept = *reading.kept;
-      const Block& block = kept.scan->blocks[reading.block];
-      Procedure& procedure = graph_.procedures[id];
-      for (std::size_t n = 1; n < block.names.size(); ++n) {
-        const Entry entry{block.names[n].name, InGraph(kept, block.names[n].at)};
-        const bool known =
-            std::any_of(procedure.entries.begin(), procedure.entries.end(),
-                        [&](const Entry& e) { return e.name == entry.name && e.at == entry.at; });
-        if (!known) procedure.entries.push_back(entry);
+      if (firsts[reading.id->value()] != &reading) readAgain.push_back(reading.kept);
+    }
+    // The scans stand in their order in one list.
+    std::sort(readAgain.begin(), readAgain.end());
+    readAgain.erase(std::unique(readAgain.begin(), readAgain.end()), readAgain.end());
+    for (const KeptScan* kept : readAgain) {
+      std::uint32_t b = 0;
+      for (const Block& block : kept->scan->blocks) {
+        if (block.kind == BlockKind::kProcedure && !FirstReading(firsts, *kept, b)) {
+          AddNamesOfReading(*kept, block, graph_.procedures[kept->procedureOf[b].value()]);
+        }
+        ++b;
       }
     }
   }
 
-  static Procedure MakeProcedure(const KeptScan& kept, std::uint32_t b) {
-    const std::vector<Block>& blocks = kept.scan->blocks;
-    const Block& block = blocks[b];
+  static void AddNamesOfReading(const KeptScan& kept, const Block& block, Procedure& procedure) {
+    for (std::size_t n = 1; n < block.names.size(); ++n) {
+      const Entry entry{block.names[n].name, InGraph(kept, block.names[n].at)};
+      const bool known =
+          std::any_of(procedure.entries.begin(), procedure.entries.end(),
+                      [&](const Entry& e) { return e.name == entry.name && e.at == entry.at; });
+      if (!known) procedure.entries.push_back(entry);
+    }
+  }
+
+  static Procedure MakeProcedure(const KeptScan& kept, const Block& block,
+                                 std::optional<std::uint32_t> parent, bool external) {
     Procedure procedure;
     if (!block.names.empty()) procedure.name = block.names.front().name;
     for (std::size_t n = 1; n < block.names.size(); ++n) {
@@ -570,19 +615,18 @@ class GraphBuilder {
     }
     procedure.at = InGraph(kept, block.at);
     procedure.endLine = block.endLine;
-    procedure.parent = NearestProcedure(kept, block.parent);
-    procedure.external = !block.parent || blocks.at(*block.parent).kind == BlockKind::kPackage;
+    procedure.parent = parent;
+    procedure.external = external;
     procedure.main = block.main;
     procedure.form = block.form;
     procedure.form.keyword = InGraph(kept, block.form.keyword);
     return procedure;
   }
 
-  /// The procedure of the block, or of the nearest procedure around it.
-  static std::optional<std::uint32_t> NearestProcedure(const KeptScan& kept,
-                                                       std::optional<std::uint32_t> block) {
-    const std::vector<Block>& blocks = kept.scan->blocks;
-    while (block && blocks.at(*block).kind != BlockKind::kProcedure) block = blocks[*block].parent;
+  /// The procedure the block stands in, its own or the nearest around it,
+  /// once MakeProcedures has noted it; none outside every procedure.
+  static std::optional<std::uint32_t> ProcedureAround(const KeptScan& kept,
+                                                      std::optional<std::uint32_t> block) {
     if (!block) return std::nullopt;
     return kept.procedureOf.At(*block);
   }
@@ -744,7 +788,7 @@ class GraphBuilder {
   /// raw calls are taken; its includes and findings are still merged.
   static void ReleaseReading(FileScan& scan) {
     LetGo(scan.callNames);
-    scan.blocks = std::vector<Block>();
+    scan.blocks = Blocks();
   }
 
   /// Whether pair(list[i], list[i + 1]) holds for some i, looked at side by
@@ -844,7 +888,7 @@ class GraphBuilder {
 
   /// The call site resolved, with the caller, name, kind and place of the raw call.
   static CallSite Placed(const KeptScan& kept, const RawCall& raw, CallSite site) {
-    site.caller = NearestProcedure(kept, raw.block);
+    site.caller = ProcedureAround(kept, raw.block);
     site.name = std::string(kept.scan->NameOf(raw));
     site.kind = raw.kind;
     site.at = InGraph(kept, raw.At());

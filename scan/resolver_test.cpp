@@ -33,7 +33,7 @@ class ScanOf {
   std::uint32_t Proc(const std::string& name, std::uint32_t line,
                      std::optional<std::uint32_t> in = std::nullopt, std::uint32_t file = 0) {
     const std::uint32_t block = Open(BlockKind::kProcedure, line, in, file);
-    scan_.blocks[block].names.push_back(Entry{name, Location{file, line, 1}});
+    scan_.blocks.Growing()[block].names.push_back(Entry{name, Location{file, line, 1}});
     DeclareName(block, name, Location{file, line, 1});
     return block;
   }
@@ -46,14 +46,14 @@ class ScanOf {
 
   /// Another name of the procedure: a further label or an ENTRY, at the line.
   ScanOf& AddEntry(std::uint32_t procedure, const std::string& name, std::uint32_t line) {
-    const Location at{scan_.blocks[procedure].at.file, line, 1};
-    scan_.blocks[procedure].names.push_back(Entry{name, at});
+    const Location at{scan_.blocks.Growing()[procedure].at.file, line, 1};
+    scan_.blocks.Growing()[procedure].names.push_back(Entry{name, at});
     DeclareName(procedure, name, at);
     return *this;
   }
 
   ScanOf& Main(std::uint32_t procedure) {
-    scan_.blocks[procedure].main = true;
+    scan_.blocks.Growing()[procedure].main = true;
     return *this;
   }
 
@@ -86,10 +86,10 @@ class ScanOf {
     return *this;
   }
 
-  /// The scan, each call's declaration noted as a file's reading ends.
+  /// The scan, its calls decided and packed as a file's reading ends.
   FileScan Done() const {
     FileScan scan = scan_;
-    DecideCalls(scan);
+    FinishScan(scan);
     return scan;
   }
 
@@ -101,14 +101,14 @@ class ScanOf {
     block.parent = in;
     block.at = Location{file, line, 1};
     block.endLine = line + 1;
-    scan_.blocks.push_back(std::move(block));
+    scan_.blocks.Growing().push_back(std::move(block));
     scan_.declared.emplace_back();
-    return static_cast<std::uint32_t>(scan_.blocks.size() - 1);
+    return static_cast<std::uint32_t>(scan_.blocks.Growing().size() - 1);
   }
 
   /// The block holding the procedure declares its names.
   void DeclareName(std::uint32_t procedure, const std::string& name, Location at) {
-    const auto holder = scan_.blocks[procedure].parent;
+    const auto holder = scan_.blocks.Growing()[procedure].parent;
     if (holder) {
       *scan_.declared[*holder].TryAdd(name, {}).first =
           Declaration{Declared::kProcedure, procedure, at};

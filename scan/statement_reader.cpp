@@ -271,7 +271,7 @@ class StatementReader {
   /// the statement, the names and the open units took a dozen blocks of
   /// the heap for each small file.
   StatementReader(TokenFeed& feed, FileScan& scan)
-      : feed_(feed), scan_(scan), calls_(scan.calls.Growing()) {
+      : feed_(feed), scan_(scan), blocks_(scan.blocks.Growing()), calls_(scan.calls.Growing()) {
     statement_.reserve(kTokensAtFirst);
     names_.Reserve(kNamesAtFirst, kNamesAtFirst * kNameBytesAtFirst);
     notes_.reserve(kNamesAtFirst);
@@ -1054,13 +1054,13 @@ class StatementReader {
 
   /// A new block within the innermost one, open until its END.
   std::uint32_t OpenBlock(BlockKind kind, const std::vector<Entry>& labels, Location keyword) {
-    const auto index = static_cast<std::uint32_t>(scan_.blocks.size());
+    const auto index = static_cast<std::uint32_t>(blocks_.size());
     Block block;
     block.kind = kind;
     block.parent = InnermostBlock();
     block.at = labels.empty() ? keyword : labels.front().at;
     if (kind != BlockKind::kBegin) block.names = labels;
-    scan_.blocks.push_back(std::move(block));
+    blocks_.push_back(std::move(block));
     scan_.declared.emplace_back();
     open_.push_back({index, index, LabelNames(labels), callsAdded_, {}});
     return index;
@@ -1078,8 +1078,8 @@ class StatementReader {
       return;
     }
     const std::uint32_t block = OpenBlock(BlockKind::kProcedure, labels, Place(i));
-    scan_.blocks[block].main = HasMainOption(i + 1);
-    scan_.blocks[block].form = ProcedureFormOf(labels, i);
+    blocks_[block].main = HasMainOption(i + 1);
+    blocks_[block].form = ProcedureFormOf(labels, i);
     DeclareProcedureNames(block, labels);
     if (IsSymbol(i + 1, "(")) AddParameters(i + 1, open_.back().parameters);
   }
@@ -1105,10 +1105,10 @@ class StatementReader {
   /// LABEL: ENTRY [(parameters)]: further names of the innermost procedure.
   void ReadEntryStatement(const std::vector<Entry>& labels, std::size_t i) {
     auto unit = std::find_if(open_.rbegin(), open_.rend(), [this](const OpenUnit& u) {
-      return u.block && scan_.blocks[*u.block].kind == BlockKind::kProcedure;
+      return u.block && blocks_[*u.block].kind == BlockKind::kProcedure;
     });
     if (unit == open_.rend() || labels.empty()) return;
-    std::vector<Entry>& names = scan_.blocks[*unit->block].names;
+    std::vector<Entry>& names = blocks_[*unit->block].names;
     names.insert(names.end(), labels.begin(), labels.end());
     DeclareProcedureNames(*unit->block, labels);
     if (IsSymbol(i + 1, "(")) AddParameters(i + 1, unit->parameters);
@@ -1117,8 +1117,8 @@ class StatementReader {
   /// An internal procedure's names are declared in the block that holds
   /// it; an external one's (at the top, or directly in a package) in none.
   void DeclareProcedureNames(std::uint32_t block, const std::vector<Entry>& names) {
-    const std::optional<std::uint32_t> parent = scan_.blocks[block].parent;
-    if (!parent || scan_.blocks[*parent].kind == BlockKind::kPackage) return;
+    const std::optional<std::uint32_t> parent = blocks_[block].parent;
+    if (!parent || blocks_[*parent].kind == BlockKind::kPackage) return;
     for (const Entry& name : names) {
       Declare(*parent, name.name, {Declared::kProcedure, block, name.at});
     }
@@ -1166,7 +1166,7 @@ class StatementReader {
     OpenUnit unit = std::move(open_.back());
     open_.pop_back();
     if (!unit.block) return;
-    Block& block = scan_.blocks[*unit.block];
+    Block& block = blocks_[*unit.block];
     const bool sameFile = end && end->file == block.at.file;
     block.endLine = std::max(sameFile ? end->token.line : LastLine(block.at.file), block.at.line);
     DeclaredNames& declared = scan_.declared[*unit.block];
@@ -1229,7 +1229,7 @@ class StatementReader {
   /// within the block, as each block around it closed, took time that grew
   /// with the depth of the nesting times the calls.
   void SettleReferences(std::uint32_t block, std::size_t firstCall) {
-    const std::optional<std::uint32_t> parent = scan_.blocks[block].parent;
+    const std::optional<std::uint32_t> parent = blocks_[block].parent;
     const auto within = std::partition_point(
         unsettled_.begin(), unsettled_.end(),
         [&](const Unsettled& reference) { return reference.number < firstCall; });
@@ -1294,7 +1294,8 @@ class StatementReader {
 
   TokenFeed& feed_;
   FileScan& scan_;
-  /// The scan's raw calls as they grow.
+  /// The scan's blocks and raw calls as they grow.
+  std::vector<Block>& blocks_;
   ChunkedList<RawCall>& calls_;
   /// The tokens of the statement being read, without its ';': the first
   /// statementSize_ of statement_, which keeps the places of longer ones.

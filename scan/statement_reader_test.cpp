@@ -45,7 +45,8 @@ FileScan Read(const std::string& text, std::vector<IncludeRequest>* requests = n
 
 std::string BlockName(const FileScan& scan, std::optional<std::uint32_t> block) {
   if (!block) return "-";
-  const Block& b = scan.blocks[*block];
+  const std::vector<Block> blocks(scan.blocks.begin(), scan.blocks.end());
+  const Block& b = blocks.at(*block);
   if (b.kind == BlockKind::kBegin) return "BEGIN@" + std::to_string(b.at.line);
   return b.names.empty() ? "?" : b.names.front().name;
 }
@@ -430,8 +431,8 @@ TEST(StatementReaderForms, TellHowAProcedureStatementIsWritten) {
   for (const Case& c : cases) {
     const FileScan scan = Read(c.text);
     ASSERT_EQ(scan.blocks.size(), 1U) << c.text;
-    EXPECT_EQ(scan.blocks[0].form.bits, c.bits) << c.text;
-    EXPECT_EQ(scan.blocks[0].form.keyword, c.keyword) << c.text;
+    EXPECT_EQ(scan.blocks.begin()->form.bits, c.bits) << c.text;
+    EXPECT_EQ(scan.blocks.begin()->form.keyword, c.keyword) << c.text;
   }
 }
 

@@ -1,0 +1,198 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <memory>
+#include <string_view>
+#include <utility>
+
+namespace karvo::scan {
+
+/// Where packed bytes are written: counted only, for the room to make, or
+/// counted and written into that room.
+class PackedWriter {
+ public:
+  explicit PackedWriter(std::uint8_t* out = nullptr) : out_(out) {}
+
+  void Byte(std::uint8_t byte) {
+    if (out_ != nullptr) out_[size_] = byte;
+    ++size_;
+  }
+  /// A number in 7 bits a byte, lowest first, the top bit telling that more follow.
+  void Number(std::uint32_t number) {
+    for (; number >= 0x80; number >>= 7) Byte(static_cast<std::uint8_t>(number | 0x80));
+    Byte(static_cast<std::uint8_t>(number));
+  }
+  /// The bytes of text, after their count.
+  void Text(std::string_view text) {
+    Number(static_cast<std::uint32_t>(text.size()));
+    if (out_ != nullptr) std::copy(text.begin(), text.end(), out_ + size_);
+    size_ += text.size();
+  }
+  std::size_t size() const { return size_; }
+
+ private:
+  std::uint8_t* out_;
+  std::size_t size_ = 0;
+};
+
+/// Reads back what a PackedWriter wrote, in the same order.
+class PackedReader {
+ public:
+  explicit PackedReader(const std::uint8_t* at) : at_(at) {}
+
+  std::uint8_t Byte() { return *at_++; }
+  std::uint32_t Number() {
+    std::uint32_t number = 0;
+    for (unsigned shift = 0;; shift += 7) {
+      const std::uint8_t byte = *at_++;
+      number |= static_cast<std::uint32_t>(byte & 0x7F) << shift;
+      if ((byte & 0x80) == 0) return number;
+    }
+  }
+  std::string_view Text() {
+    const std::uint32_t size = Number();
+    const std::string_view text(reinterpret_cast<const char*>(at_), size);
+    at_ += size;
+    return text;
+  }
+
+ private:
+  const std::uint8_t* at_;
+};
+
+/// A number that may go back as well as forth (a line after a member read
+/// in place) written as the step from the one before, which is small: a
+/// signed step, modulo 2^32, with its sign in the lowest bit.
+inline std::uint32_t StepBetween(std::uint32_t from, std::uint32_t to) {
+  const std::uint32_t step = to - from;
+  return (step << 1) ^ (0U - (step >> 31));
+}
+inline std::uint32_t Stepped(std::uint32_t from, std::uint32_t written) {
+  return from + ((written >> 1) ^ (0U - (written & 1)));
+}
+
+/// One file's list of something the reader finds (calls, blocks): while the
+/// file is read, a list the reader adds to and changes (Growing); once it
+/// is read, packed (Pack) into one block of a few bytes an item, read back
+/// in order. Held for every file until the graph is made, such lists took
+/// a block of the heap or more each, and their items room for fields that
+/// most leave empty.
+///
+/// Coding gives the packed form: a State that both ways start from and
+/// carry from item to item, Put(item, state, sink) and Get(source, state,
+/// item), the last into an item read before, so that its room is used again.
+template <typename List, typename Coding>
+class PackedList {
+ public:
+  using value_type = typename List::value_type;
+  class const_iterator;
+
+  PackedList() = default;
+  PackedList(const PackedList& other)
+      : growing_(other.growing_), count_(other.count_), bytes_(other.bytes_) {
+    if (other.packed_) {
+      packed_.reset(new std::uint8_t[bytes_]);
+      std::copy_n(other.packed_.get(), bytes_, packed_.get());
+    }
+  }
+  PackedList& operator=(const PackedList& other) {
+    if (this != &other) *this = PackedList(other);
+    return *this;
+  }
+  PackedList(PackedList&&) noexcept = default;
+  PackedList& operator=(PackedList&&) noexcept = default;
+
+  /// The list while the file is read. Empty, and not to be added to, once packed.
+  List& Growing() { return growing_; }
+
+  /// Packs the items of Growing(), which is left empty.
+  void Pack() {
+    if (growing_.empty()) return;
+    typename Coding::State counted;
+    PackedWriter counter;
+    for (const value_type& item : growing_) Coding::Put(item, counted, counter);
+    // Not zeroed first: every byte is written below.
+    std::unique_ptr<std::uint8_t[]> packed(new std::uint8_t[counter.size()]);
+    typename Coding::State written;
+    PackedWriter sink(packed.get());
+    for (const value_type& item : growing_) Coding::Put(item, written, sink);
+    count_ = growing_.size();
+    bytes_ = counter.size();
+    packed_ = std::move(packed);
+    growing_ = List();
+  }
+
+  std::size_t size() const { return packed_ ? count_ : growing_.size(); }
+  bool empty() const { return size() == 0; }
+  /// The items in order, packed or not.
+  const_iterator begin() const {
+    return packed_ ? const_iterator(packed_.get(), count_) : const_iterator(growing_.begin());
+  }
+  const_iterator end() const {
+    return packed_ ? const_iterator(nullptr, 0) : const_iterator(growing_.end());
+  }
+
+  /// Calls take(item) for each item in order, then lets go of them all.
+  template <typename Take>
+  void TakeEach(const Take& take) {
+    for (const value_type& item : *this) take(item);
+    *this = PackedList();
+  }
+
+ private:
+  List growing_;
+  std::unique_ptr<std::uint8_t[]> packed_;
+  std::size_t count_ = 0;
+  std::size_t bytes_ = 0;
+};
+
+/// Walks the list while the file is read, and reads the packed items after.
+template <typename List, typename Coding>
+class PackedList<List, Coding>::const_iterator {
+ public:
+  using iterator_category = std::input_iterator_tag;
+  using value_type = typename List::value_type;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const value_type*;
+  using reference = const value_type&;
+
+  reference operator*() const { return Packed() ? item_ : *growing_; }
+  pointer operator->() const { return &**this; }
+  const_iterator& operator++() {
+    if (!Packed()) {
+      ++growing_;
+    } else if (--left_ > 0) {
+      Coding::Get(source_, state_, item_);
+    }
+    return *this;
+  }
+  bool operator==(const const_iterator& other) const {
+    return growing_ == other.growing_ && left_ == other.left_;
+  }
+  bool operator!=(const const_iterator& other) const { return !(*this == other); }
+
+ private:
+  friend class PackedList;
+  static constexpr std::size_t kGrowing = ~std::size_t{0};
+
+  explicit const_iterator(typename List::const_iterator growing)
+      : growing_(growing), source_(nullptr), left_(kGrowing) {}
+  const_iterator(const std::uint8_t* packed, std::size_t left) : source_(packed), left_(left) {
+    if (left_ > 0) Coding::Get(source_, state_, item_);
+  }
+
+  bool Packed() const { return left_ != kGrowing; }
+
+  typename List::const_iterator growing_{};
+  PackedReader source_;
+  typename Coding::State state_;
+  /// The packed items still to read, this one among them; kGrowing while
+  /// the list is walked.
+  std::size_t left_;
+  value_type item_;
+};
+
+}  // namespace karvo::scan
