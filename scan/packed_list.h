@@ -91,8 +91,8 @@ class PackedList {
   class const_iterator;
 
   PackedList() = default;
-  PackedList(const PackedList& other)
-      : growing_(other.growing_), count_(other.count_), bytes_(other.bytes_) {
+  PackedList(const PackedList& other) : count_(other.count_), bytes_(other.bytes_) {
+    if (other.growing_) growing_ = std::make_unique<List>(*other.growing_);
     if (other.packed_) {
       packed_.reset(new std::uint8_t[bytes_]);
       std::copy_n(other.packed_.get(), bytes_, packed_.get());
@@ -106,33 +106,46 @@ class PackedList {
   PackedList& operator=(PackedList&&) noexcept = default;
 
   /// The list while the file is read. Empty, and not to be added to, once packed.
-  List& Growing() { return growing_; }
+  List& Growing() {
+    if (!growing_) growing_ = std::make_unique<List>();
+    return *growing_;
+  }
 
-  /// Packs the items of Growing(), which is left empty.
+  /// Packs the items of Growing(), which goes. Items that would take 4 GiB
+  /// or more packed (billions of calls in one file) stay as they are.
   void Pack() {
-    if (growing_.empty()) return;
+    if (!growing_ || growing_->empty()) {
+      growing_.reset();
+      return;
+    }
     typename Coding::State counted;
     PackedWriter counter;
-    for (const value_type& item : growing_) Coding::Put(item, counted, counter);
+    for (const value_type& item : *growing_) Coding::Put(item, counted, counter);
+    if (counter.size() > kMostBytes || growing_->size() > kMostBytes) return;
     // Not zeroed first: every byte is written below.
     std::unique_ptr<std::uint8_t[]> packed(new std::uint8_t[counter.size()]);
     typename Coding::State written;
-    PackedWriter sink(packed.get());
-    for (const value_type& item : growing_) Coding::Put(item, written, sink);
-    count_ = growing_.size();
-    bytes_ = counter.size();
+    PackedWriter writer(packed.get());
+    for (const value_type& item : *growing_) Coding::Put(item, written, writer);
+    count_ = static_cast<std::uint32_t>(growing_->size());
+    bytes_ = static_cast<std::uint32_t>(counter.size());
     packed_ = std::move(packed);
-    growing_ = List();
+    growing_.reset();
   }
 
-  std::size_t size() const { return packed_ ? count_ : growing_.size(); }
+  std::size_t size() const {
+    if (packed_) return count_;
+    return growing_ ? growing_->size() : 0;
+  }
   bool empty() const { return size() == 0; }
   /// The items in order, packed or not.
   const_iterator begin() const {
-    return packed_ ? const_iterator(packed_.get(), count_) : const_iterator(growing_.begin());
+    if (packed_) return const_iterator(packed_.get(), count_);
+    return growing_ ? const_iterator(std::as_const(*growing_).begin()) : end();
   }
   const_iterator end() const {
-    return packed_ ? const_iterator(nullptr, 0) : const_iterator(growing_.end());
+    if (packed_ || !growing_) return const_iterator(nullptr, 0);
+    return const_iterator(std::as_const(*growing_).end());
   }
 
   /// Calls take(item) for each item in order, then lets go of them all.
@@ -143,10 +156,15 @@ class PackedList {
   }
 
  private:
-  List growing_;
+  static constexpr std::size_t kMostBytes = 0xFFFFFFFF;
+
+  /// Each list takes 24 bytes in the scan of every file, where the list
+  /// read and the packed one beside it took 48 to 56: the list read is
+  /// made only while the file is read.
+  std::unique_ptr<List> growing_;
   std::unique_ptr<std::uint8_t[]> packed_;
-  std::size_t count_ = 0;
-  std::size_t bytes_ = 0;
+  std::uint32_t count_ = 0;
+  std::uint32_t bytes_ = 0;
 };
 
 /// Walks the list while the file is read, and reads the packed items after.
