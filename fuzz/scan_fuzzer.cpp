@@ -107,7 +107,8 @@ void ExpectAWellFormedGraph(const Graph& graph, const std::map<std::string, std:
     // A name of letters and digits stands there whole; a qualified name
     // begins with its first part; a program name in a literal may go on
     // over the line's end, as a string does.
-    const std::string_view name = std::string_view(call.name).substr(0, call.name.find('.'));
+    const std::string_view called = graph.NameOf(call);
+    const std::string_view name = called.substr(0, called.find('.'));
     if (IsPlainName(name)) {
       // Within the right margin: a literal's text goes on in the next line.
       const std::string_view read =
@@ -121,9 +122,9 @@ void ExpectAWellFormedGraph(const Graph& graph, const std::map<std::string, std:
     if (call.target) {
       Expect(*call.target < graph.procedures.size());
       const Procedure& target = graph.procedures[*call.target];
-      const bool named = target.name == call.name ||
+      const bool named = target.name == called ||
                          std::any_of(target.entries.begin(), target.entries.end(),
-                                     [&](const Entry& entry) { return entry.name == call.name; });
+                                     [&](const Entry& entry) { return entry.name == called; });
       Expect(named);
     }
     if (call.caller) Expect(*call.caller < graph.procedures.size());
@@ -149,8 +150,8 @@ void ExpectAWellFormedGraph(const Graph& graph, const std::map<std::string, std:
 // What two scans of the same files must agree on, field by field (the JSON
 // writer would say the same, at many times the cost).
 bool SameGraph(const Graph& a, const Graph& b) {
-  const auto sameCalls = [](const CallSite& x, const CallSite& y) {
-    return x.caller == y.caller && x.name == y.name && x.kind == y.kind &&
+  const auto sameCalls = [&](const CallSite& x, const CallSite& y) {
+    return x.caller == y.caller && a.NameOf(x) == b.NameOf(y) && x.kind == y.kind &&
            x.resolution == y.resolution && x.basis == y.basis && x.target == y.target &&
            x.at == y.at;
   };

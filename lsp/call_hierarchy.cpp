@@ -65,7 +65,7 @@ class CallGroups {
     for (const Group& group : groups_) {
       json ranges = json::array();
       for (const scan::CallSite* call : group.calls) {
-        ranges.push_back(places.NameRange(call->at, call->name.size()));
+        ranges.push_back(places.NameRange(call->at, workspace.Graph().NameOf(*call).size()));
       }
       calls.push_back({{end, Item(workspace, group.procedure)}, {"fromRanges", ranges}});
     }

@@ -67,7 +67,7 @@ bool Covers(const Location& at, std::size_t length, const Cursor& cursor) {
 
 const scan::CallSite* CallAt(const scan::Graph& graph, const Cursor& cursor) {
   for (const scan::CallSite& call : graph.calls) {
-    if (Covers(call.at, call.name.size(), cursor)) return &call;
+    if (Covers(call.at, graph.NameOf(call).size(), cursor)) return &call;
   }
   return nullptr;
 }

@@ -122,7 +122,8 @@ Reply References(Workspace& workspace, const json& params) {
     locations.push_back(places.NameLocation(procedure.at, procedure.name.size()));
   }
   for (const scan::CallSite& call : graph.calls) {
-    if (call.target == target) locations.push_back(places.NameLocation(call.at, call.name.size()));
+    if (call.target == target)
+      locations.push_back(places.NameLocation(call.at, graph.NameOf(call).size()));
   }
   return Reply::Result(locations);
 }

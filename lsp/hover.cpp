@@ -17,8 +17,8 @@ std::string PlaceText(Workspace& workspace, const scan::Location& at) {
 }
 
 std::string CallText(Workspace& workspace, const scan::CallSite& call) {
-  std::string text =
-      call.name + ": " + scan::KindName(call.kind) + ", " + scan::ResolutionName(call.resolution);
+  std::string text = std::string(workspace.Graph().NameOf(call)) + ": " +
+                     scan::KindName(call.kind) + ", " + scan::ResolutionName(call.resolution);
   if (call.target && call.targetAt) {
     const scan::Procedure& target = workspace.Graph().procedures[*call.target];
     text += ", to " + target.name + " at " + PlaceText(workspace, *call.targetAt);
@@ -55,8 +55,8 @@ Reply Hover(Workspace& workspace, const json& params) {
   const scan::Graph& graph = workspace.Graph();
   Places places(workspace);
   if (const scan::CallSite* call = CallAt(graph, cursor)) {
-    return Reply::Result(
-        HoverOf(CallText(workspace, *call), places.NameRange(call->at, call->name.size())));
+    return Reply::Result(HoverOf(CallText(workspace, *call),
+                                 places.NameRange(call->at, graph.NameOf(*call).size())));
   }
   const std::optional<DeclaredName> declared = DeclarationAt(graph, cursor);
   if (!declared) return Reply::Result(nullptr);

@@ -105,7 +105,8 @@ TEST(WorkspaceTest, ReadsAgainOnlyTheDocumentsChangedSinceTheGraphWasMade) {
   workspace.Start(SessionOf({{"rootUri", UriOfPath(folder.Path().generic_string())}}));
   const auto callNames = [&] {
     std::vector<std::string> names;
-    for (const scan::CallSite& call : workspace.Graph().calls) names.push_back(call.name);
+    const scan::Graph& graph = workspace.Graph();
+    for (const scan::CallSite& call : graph.calls) names.emplace_back(graph.NameOf(call));
     return names;
   };
   EXPECT_EQ(callNames(), (std::vector<std::string>{"B"}));

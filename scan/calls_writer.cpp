@@ -17,7 +17,7 @@ void WriteCalls(const Graph& graph, std::ostream& out, unsigned threads) {
     line += ": ";
     line += call.caller ? graph.procedures[*call.caller].name : "-";
     line += " calls ";
-    line += call.name;
+    line += graph.NameOf(call);
     line += " (";
     line += KindName(call.kind);
     line += ", ";

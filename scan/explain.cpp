@@ -72,7 +72,7 @@ std::string ColumnOf(const Text<32>& word) {
 
 /// Whether karvo's word after CALL names the called name: karvo's words end
 /// at '.', '(' and ';' and keep their case and 32 characters.
-bool SameName(std::string_view word, const std::string& name) {
+bool SameName(std::string_view word, std::string_view name) {
   std::string_view called = name;
   called = called.substr(0, called.find('.')).substr(0, Text<32>::kWidth);
   return Upper(word) == called;
@@ -221,7 +221,7 @@ class Explainer {
       call.counted = !IsLocalProcedure(reading_.lists, word) && !RemoveQuotes(word).IsBlank();
       call.column = ColumnOf(word);
       for (const std::size_t s : sitesOfLine[call.record->line]) {
-        if (!siteCall_[s] && SameName(call.word, graph_.calls[s].name)) {
+        if (!siteCall_[s] && SameName(call.word, graph_.NameOf(graph_.calls[s]))) {
           call.site = s;
           siteCall_[s] = calls_.size();
           break;
@@ -260,9 +260,9 @@ class Explainer {
         what.append(kind).append(procedure.name).append(owner);
       } else if (*site.targetAt < procedure.form.keyword) {
         what.append(kind).append(procedure.name).append(owner).append(", by its label ");
-        what += site.name;
+        what += graph_.NameOf(site);
       } else {
-        what.append("the entry ").append(site.name).append(" of ").append(kind);
+        what.append("the entry ").append(graph_.NameOf(site)).append(" of ").append(kind);
         what.append(procedure.name).append(owner);
       }
       std::string note = "column ";
@@ -346,11 +346,12 @@ class Explainer {
       const CallSite& site = graph_.calls[s];
       if (!text_[site.at.file] || !LeavesSource(site)) continue;
       if (siteCall_[s] && calls_[*siteCall_[s]].counted) continue;
-      const std::string why = siteCall_[s]
-                                  ? "karvo takes " + site.name + " for a procedure of this source"
-                                  : MissReasons(site);
+      const std::string why = siteCall_[s] ? "karvo takes " + std::string(graph_.NameOf(site)) +
+                                                 " for a procedure of this source"
+                                           : MissReasons(site);
       Note(site.at.file, site.at.line, site.at.column,
-           "the report does not count this call of " + site.name + ": " + why);
+           "the report does not count this call of " + std::string(graph_.NameOf(site)) + ": " +
+               why);
     }
   }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -85,11 +86,13 @@ void LetGoOfRoom(std::vector<T>& list, unsigned threads) {
   list = std::vector<T>();
 }
 
-/// Lets go of the list side by side: the blocks its items hold, then its
-/// room (LetGoOfRoom).
+/// Lets go of the list side by side: the blocks its items hold, if they
+/// hold any, then its room (LetGoOfRoom).
 template <typename T>
 void LetGoOfList(std::vector<T>& list, unsigned threads) {
-  ForEachInStretches(list.size(), threads, [&](std::size_t i) { LetGo(list[i]); });
+  if constexpr (!std::is_trivially_destructible_v<T>) {
+    ForEachInStretches(list.size(), threads, [&](std::size_t i) { LetGo(list[i]); });
+  }
   LetGoOfRoom(list, threads);
 }
 

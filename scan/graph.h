@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "scan/location.h"
+#include "scan/name_table.h"
 #include "scan/packed_optional.h"
 
 namespace karvo::scan {
@@ -120,10 +122,11 @@ class CallForm {
 /// Why a call resolved external is: what the calling blocks say of the name.
 enum class ExternalBasis : std::uint8_t { kNotExternal, kDeclaredEntry, kBuiltin, kUndeclared };
 
-/// A call site, in 72 bytes for each of the millions of a large code base:
-/// its fields stand in the order that leaves no room between them, and the
+/// A call site, in 40 bytes for each of the millions of a large code base:
+/// its fields stand in the order that leaves no room between them, the
 /// optional ones take no flag of their own (with flags, 80 bytes; the ten
-/// files of 70 MB peaked 20 MiB higher).
+/// files of 70 MB peaked 20 MiB higher), and its name is held once among the
+/// graph's names (a string of its own took 32 bytes more).
 struct CallSite {
   /// The procedure the call stands in (innermost); none outside every one.
   OptionalIndex caller;
@@ -138,10 +141,10 @@ struct CallSite {
   ExternalBasis basis = ExternalBasis::kNotExternal;
   /// For a CALL statement: how it is written.
   CallForm form;
-  /// As it resolves: upper case; A.B for a qualified reference; a literal's text.
-  std::string name;
+  /// The number of its name in Graph::callNames (Graph::NameOf gives it).
+  std::uint32_t name = 0;
 };
-static_assert(sizeof(CallSite) == 72);
+static_assert(sizeof(CallSite) == 40);
 
 enum class IncludeKind : std::uint8_t { kInclude, kXInclude, kSqlInclude, kLibrarian };
 
@@ -179,6 +182,12 @@ struct Graph {
   std::vector<CallSite> calls;
   std::vector<Include> includes;
   std::vector<Finding> findings;
+  /// The names of the call sites, each called name once at least for each
+  /// file that calls it: as it resolves, upper case; A.B for a qualified
+  /// reference; a literal's text.
+  NameList callNames;
+
+  std::string_view NameOf(const CallSite& call) const { return callNames[call.name]; }
 };
 
 const char* KindName(CallKind kind);  ///< "call", "function", "fetch", "cics-link", ...

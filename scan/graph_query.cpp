@@ -100,7 +100,7 @@ Start FindNames(const Graph& graph, const std::vector<std::string>& names,
     }
     for (std::uint32_t c = 0; c < graph.calls.size(); ++c) {
       const CallSite& call = graph.calls[c];
-      if (!SameName(call.name, upper)) continue;
+      if (!SameName(graph.NameOf(call), upper)) continue;
       known = true;
       if (!call.target) start.calls.push_back(c);
     }
@@ -248,6 +248,7 @@ CutGraph CutToQuestions(const Graph& graph, const Questions& questions) {
 
   cut.graph.files = graph.files;
   cut.graph.includes = graph.includes;
+  cut.graph.callNames = graph.callNames;
   Renumbering renumbering(graph.procedures.size());
   CutProcedures(graph, reached, renumbering, cut.graph);
   CutCalls(graph, reached, renumbering, cut);

@@ -10,11 +10,11 @@
 namespace karvo::scan {
 namespace {
 
-CallSite Call(std::optional<std::uint32_t> caller, const char* name,
+CallSite Call(Graph& graph, std::optional<std::uint32_t> caller, const char* name,
               std::optional<std::uint32_t> target, Location at) {
   CallSite call;
   call.caller = caller;
-  call.name = name;
+  call.name = graph.callNames.Add(name);
   call.resolution = target ? Resolution::kSet : Resolution::kExternal;
   call.target = target;
   call.at = at;
@@ -43,15 +43,15 @@ Graph QuestionGraph() {
   };
   graph.procedures[1].entries = {{"LOOP2", {0, 6, 1}}};
   graph.calls = {
-      Call(0, "LOOP", 1, {0, 3, 9}),
-      Call(0, "SUB", 2, {0, 4, 9}),
-      Call(1, "LOOP2", 1, {0, 7, 9}),
-      Call(1, "SUB", 2, {0, 8, 9}),
-      Call(2, "LEAF", 3, {1, 3, 9}),
-      Call(2, "PRINT", std::nullopt, {1, 4, 9}),
-      Call(3, "MAIN", 0, {1, 9, 9}),
-      Call(4, "PRINT", std::nullopt, {1, 13, 9}),
-      Call(std::nullopt, "PRINT", std::nullopt, {1, 14, 9}),
+      Call(graph, 0, "LOOP", 1, {0, 3, 9}),
+      Call(graph, 0, "SUB", 2, {0, 4, 9}),
+      Call(graph, 1, "LOOP2", 1, {0, 7, 9}),
+      Call(graph, 1, "SUB", 2, {0, 8, 9}),
+      Call(graph, 2, "LEAF", 3, {1, 3, 9}),
+      Call(graph, 2, "PRINT", std::nullopt, {1, 4, 9}),
+      Call(graph, 3, "MAIN", 0, {1, 9, 9}),
+      Call(graph, 4, "PRINT", std::nullopt, {1, 13, 9}),
+      Call(graph, std::nullopt, "PRINT", std::nullopt, {1, 14, 9}),
   };
   return graph;
 }
@@ -62,8 +62,8 @@ std::vector<std::string> Reached(const CutGraph& cut) {
   for (std::size_t c = 0; c < cut.graph.calls.size(); ++c) {
     const CallSite& call = cut.graph.calls[c];
     const std::string caller = call.caller ? cut.graph.procedures[*call.caller].name : "-";
-    reached.push_back(caller + ">" + call.name + "@" + std::to_string(call.at.line) + ":" +
-                      std::to_string(cut.distances[c]));
+    reached.push_back(caller + ">" + std::string(cut.graph.NameOf(call)) + "@" +
+                      std::to_string(call.at.line) + ":" + std::to_string(cut.distances[c]));
   }
   return reached;
 }
@@ -152,7 +152,8 @@ TEST(GraphQuery, APartsParentIsTheNearestProcedureAroundItThatIsReached) {
   graph.files = {{"n.pli", 9, Margins{}}};
   graph.procedures = {Named("OUTER", {0, 1, 1}, std::nullopt), Named("MIDDLE", {0, 3, 1}, 0),
                       Named("INNER", {0, 4, 1}, 1)};
-  graph.calls = {Call(0, "X", std::nullopt, {0, 2, 9}), Call(2, "X", std::nullopt, {0, 5, 9})};
+  graph.calls = {Call(graph, 0, "X", std::nullopt, {0, 2, 9}),
+                 Call(graph, 2, "X", std::nullopt, {0, 5, 9})};
   const CutGraph cut = CutToQuestions(graph, {{"X"}, {}, std::nullopt});
   ASSERT_EQ(cut.graph.procedures.size(), 2U);
   EXPECT_EQ(cut.graph.procedures[1].name, "INNER");

@@ -15,7 +15,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-Json Text(const std::string& text) { return view::ValidUtf8(text); }
+Json Text(std::string_view text) { return view::ValidUtf8(text); }
 
 Json IndexOrNull(const std::optional<std::uint32_t>& index) {
   return index ? Json(*index) : Json(nullptr);
@@ -66,7 +66,7 @@ Json ProcedureJson(const Graph& graph, std::size_t id) {
 Json CallJson(const Graph& graph, const CallSite& call) {
   const char* basis = BasisName(call.basis);
   Json object = {{"caller", IndexOrNull(call.caller)},
-                 {"name", Text(call.name)},
+                 {"name", Text(graph.NameOf(call))},
                  {"kind", KindName(call.kind)},
                  {"resolution", ResolutionName(call.resolution)},
                  {"basis", basis != nullptr ? Json(basis) : Json(nullptr)},

@@ -30,6 +30,11 @@ class NameList {
     text_.reserve(bytes);
     ends_.reserve(count);
   }
+  /// Gives back the room made for names not added.
+  void ShrinkToFit() {
+    text_.shrink_to_fit();
+    ends_.shrink_to_fit();
+  }
 
  private:
   std::string text_;
@@ -82,6 +87,11 @@ class NameTable {
   bool empty() const { return names_.size() == 0; }
   /// Room for count names of bytes in all, made at once.
   void Reserve(std::size_t count, std::size_t bytes);
+  /// The names, by their numbers; the table is left empty.
+  NameList TakeNames() && {
+    slots_ = std::vector<Slot>();
+    return std::move(names_);
+  }
 
  private:
   struct Slot {

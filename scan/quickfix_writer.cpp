@@ -13,7 +13,7 @@ void WriteQuickfix(const Graph& graph, std::ostream& out, unsigned threads) {
     const CallSite& call = graph.calls[i];
     AppendPlace(graph, call.at, line);
     line += ": ";
-    line += call.name;
+    line += graph.NameOf(call);
     line += " (";
     line += KindName(call.kind);
     line += ", ";

@@ -12,7 +12,7 @@ void WriteReachedCalls(const CutGraph& cut, std::ostream& out) {
     const CallSite& call = graph.calls[c];
     WritePlace(graph, call.at, out);
     out << ": " << (call.caller ? graph.procedures[*call.caller].name : "-") << " calls "
-        << call.name << " (distance " << cut.distances[c] << ")\n";
+        << graph.NameOf(call) << " (distance " << cut.distances[c] << ")\n";
   }
 }
 

@@ -675,8 +675,10 @@ class GraphBuilder {
     for (const KeptScan& kept : scans_) rawCalls += kept.scan->calls.size();
     const std::vector<std::size_t> firstOf = PartsOfScans();
     std::vector<std::vector<CallSite>> sitesOf(firstOf.size() - 1);
+    std::vector<NameList> namesOf(sitesOf.size());
     ForEachIndex(sitesOf.size(), threads_, [&](std::size_t part) {
       std::vector<CallSite>& sites = sitesOf[part];
+      PartNames names;
       const std::size_t first = firstOf[part];
       const std::size_t end = firstOf[part + 1];
       // Room for every raw call, made at once: half of them give no call
@@ -689,17 +691,59 @@ class GraphBuilder {
         rawCallsOfPart += scans_[i].scan->calls.size();
       }
       sites.reserve(rawCallsOfPart);
-      for (std::size_t i = first; i < end; ++i) ResolveInto(scans_[i], sites);
+      for (std::size_t i = first; i < end; ++i) ResolveInto(scans_[i], sites, names);
+      namesOf[part] = std::move(names.names).TakeNames();
+      namesOf[part].ShrinkToFit();
     });
     // Giving the memory back walks the heaps: over the 100,000 small files
     // of a tree, whose raw calls take 26 MB, that took 0.025 s and gave 3 MiB.
     constexpr std::size_t kWorthReturning = std::size_t{64} << 20;
     if (owned_ != nullptr && rawCalls * sizeof(RawCall) >= kWorthReturning) ReturnFreedMemory();
+    JoinNames(namesOf, sitesOf);
     JoinInOrder(sitesOf, graph_.calls);
-    const auto key = [](const CallSite& c) {
-      return std::tie(c.at, c.caller, c.name, c.kind, c.resolution, c.basis, c.target, c.targetAt);
+    const auto key = [&](const CallSite& c) {
+      return std::make_tuple(c.at, c.caller, graph_.NameOf(c), c.kind, c.resolution, c.basis,
+                             c.target, c.targetAt);
     };
     SortUnique(graph_.calls, key);
+  }
+
+  /// The names of one part's call sites as they are placed, each once,
+  /// numbered in the part: held by every part until they are joined, a
+  /// name for each file that calls it took 9.6 MB over a tree of 100,000
+  /// files.
+  struct PartNames {
+    NameTable names;
+    /// By call name of the scan being resolved: its number among names,
+    /// kNone until a call site takes it, so that each name of a scan is
+    /// looked up once.
+    std::vector<std::uint32_t> numberOf;
+
+    std::uint32_t NumberOf(const FileScan& scan, std::uint32_t name) {
+      std::uint32_t& number = numberOf[name];
+      if (number == kNone) number = names.Add(scan.callNames[name]).first;
+      return number;
+    }
+  };
+
+  /// The names of the parts, each once, as the graph's: the call sites of
+  /// each part are renumbered to them side by side. Most names are called
+  /// from many files: over a tree of 100,000 files, the 332,774 names of
+  /// the files' call sites are 78,579 names.
+  void JoinNames(std::vector<NameList>& namesOf, std::vector<std::vector<CallSite>>& sitesOf) {
+    NameTable names;
+    std::vector<std::vector<std::uint32_t>> numberOf(namesOf.size());
+    for (std::size_t part = 0; part < namesOf.size(); ++part) {
+      numberOf[part].resize(namesOf[part].size());
+      for (std::size_t n = 0; n < namesOf[part].size(); ++n) {
+        numberOf[part][n] = names.Add(namesOf[part][n]).first;
+      }
+      LetGo(namesOf[part]);
+    }
+    ForEachIndex(sitesOf.size(), threads_, [&](std::size_t part) {
+      for (CallSite& site : sitesOf[part]) site.name = numberOf[part][site.name];
+    });
+    graph_.callNames = std::move(names).TakeNames();
   }
 
   /// Where each part of the scans begins, and where the last ends: runs of
@@ -726,9 +770,12 @@ class GraphBuilder {
 
   /// Appends the call sites of the scan's raw calls to sites. A scan the
   /// graph owns gives up its reading as it goes, unless it is kept to the end.
-  void ResolveInto(KeptScan& kept, std::vector<CallSite>& sites) const {
+  void ResolveInto(KeptScan& kept, std::vector<CallSite>& sites, PartNames& names) const {
+    names.numberOf.assign(kept.scan->callNames.size(), kNone);
     const auto place = [&](const RawCall& raw) {
-      if (auto resolved = Resolve(kept, raw)) sites.push_back(Placed(kept, raw, *resolved));
+      if (auto resolved = Resolve(kept, raw)) {
+        sites.push_back(Placed(kept, raw, *resolved, names.NumberOf(*kept.scan, raw.name)));
+      }
     };
     if (owned_ != nullptr && !KeptToTheEnd((*owned_)[kept.given])) {
       FileScan& scan = (*owned_)[kept.given];
@@ -886,10 +933,12 @@ class GraphBuilder {
     return site;
   }
 
-  /// The call site resolved, with the caller, name, kind and place of the raw call.
-  static CallSite Placed(const KeptScan& kept, const RawCall& raw, CallSite site) {
+  /// The call site resolved, with the caller, kind and place of the raw
+  /// call, and the number of its name.
+  static CallSite Placed(const KeptScan& kept, const RawCall& raw, CallSite site,
+                         std::uint32_t name) {
     site.caller = ProcedureAround(kept, raw.block);
-    site.name = std::string(kept.scan->NameOf(raw));
+    site.name = name;
     site.kind = raw.kind;
     site.at = InGraph(kept, raw.At());
     site.form = raw.form;
@@ -982,25 +1031,26 @@ class GraphBuilder {
     return call.resolution == Resolution::kExternal || call.resolution == Resolution::kDynamic;
   }
 
-  static Finding CallFinding(const CallSite& call) {
+  Finding CallFinding(const CallSite& call) const {
+    const std::string name(graph_.NameOf(call));
     if (call.resolution == Resolution::kExternal) {
-      return MakeFinding(RuleId::kExternalCall, call.at, ExternalCallMessage(call), call.name);
+      return MakeFinding(RuleId::kExternalCall, call.at, ExternalCallMessage(call, name), name);
     }
     return MakeFinding(RuleId::kDynamicCall, call.at,
-                       "the target of " + call.name + " is chosen at run time", call.name);
+                       "the target of " + name + " is chosen at run time", name);
   }
 
-  static std::string ExternalCallMessage(const CallSite& call) {
+  static std::string ExternalCallMessage(const CallSite& call, const std::string& name) {
     switch (call.basis) {
       case ExternalBasis::kDeclaredEntry:
-        return call.name + " is declared ENTRY but defined in no scanned file";
+        return name + " is declared ENTRY but defined in no scanned file";
       case ExternalBasis::kBuiltin:
-        return call.name + " is a built-in, defined in no scanned file";
+        return name + " is a built-in, defined in no scanned file";
       case ExternalBasis::kNotExternal:
       case ExternalBasis::kUndeclared:
         break;
     }
-    return call.name + " is defined in no scanned file";
+    return name + " is defined in no scanned file";
   }
 
   /// A procedure counts as called when code other than its own calls it.
@@ -1201,6 +1251,7 @@ void LetGoOfGraph(Graph& graph, unsigned threads) {
   LetGoOfList(graph.files, threads);
   LetGoOfList(graph.includes, threads);
   LetGoOfList(graph.findings, threads);
+  LetGo(graph.callNames);
 }
 
 }  // namespace karvo::scan

@@ -130,8 +130,8 @@ std::vector<std::string> CallLines(const Graph& graph) {
   for (const CallSite& call : graph.calls) {
     std::string line = At(graph, call.at) + " ";
     line += call.caller ? graph.procedures.at(*call.caller).name : "-";
-    line +=
-        " calls " + call.name + " (" + KindName(call.kind) + ", " + ResolutionName(call.resolution);
+    line += " calls " + std::string(graph.NameOf(call)) + " (" + KindName(call.kind) + ", " +
+            ResolutionName(call.resolution);
     if (call.target) {
       EXPECT_TRUE(call.targetAt);
       line += ", " + graph.procedures.at(*call.target).name + " at " + At(graph, *call.targetAt);

@@ -25,12 +25,14 @@ view::Resolution ViewResolution(Resolution resolution) {
   return view::Resolution::kDynamic;
 }
 
-ColumnKey KeyOf(const CallSite& call) { return {ViewResolution(call.resolution), call.name}; }
+ColumnKey KeyOf(const Graph& graph, const CallSite& call) {
+  return {ViewResolution(call.resolution), std::string(graph.NameOf(call))};
+}
 
 /// The columns, in the order of their keys, and the column of each call.
 std::vector<std::uint32_t> AddColumns(const Graph& graph, view::CallModel& model) {
   std::map<ColumnKey, std::uint32_t> columns;
-  for (const CallSite& call : graph.calls) columns.emplace(KeyOf(call), 0);
+  for (const CallSite& call : graph.calls) columns.emplace(KeyOf(graph, call), 0);
   for (auto& [key, index] : columns) {
     index = static_cast<std::uint32_t>(model.columns.size());
     model.columns.push_back({key.second, view::Shown::kWhole, key.first, std::nullopt});
@@ -38,7 +40,7 @@ std::vector<std::uint32_t> AddColumns(const Graph& graph, view::CallModel& model
   std::vector<std::uint32_t> ofCall;
   ofCall.reserve(graph.calls.size());
   for (const CallSite& call : graph.calls) {
-    const std::uint32_t column = columns[KeyOf(call)];
+    const std::uint32_t column = columns[KeyOf(graph, call)];
     if (call.resolution == Resolution::kSet) model.columns[column].target = call.target;
     ofCall.push_back(column);
   }

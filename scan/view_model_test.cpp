@@ -85,15 +85,16 @@ TEST(ViewModel, CountsAnEdgePerCallerAndCallee) {
 TEST(ViewModel, MarksTheProceduresOfACycleAndTakesTheLinesTexts) {
   Graph graph = WriterTestGraph();
   // PAYSUB calls PAYMAIN back: PAYMAIN calls PAYSUB through PAYSUB2.
-  graph.calls.push_back({2,
-                         0,
-                         Location{0, 2, 2},
-                         {2, 7, 9},
-                         CallKind::kCall,
-                         Resolution::kSet,
-                         ExternalBasis::kNotExternal,
-                         {},
-                         "PAYMAIN"});
+  graph.calls.push_back(Named(graph,
+                              {2,
+                               0,
+                               Location{0, 2, 2},
+                               {2, 7, 9},
+                               CallKind::kCall,
+                               Resolution::kSet,
+                               ExternalBasis::kNotExternal,
+                               {}},
+                              "PAYMAIN"));
   CallLines lines;
   lines.texts = {"a", "b"};
   lines.ofCall.assign(graph.calls.size(), std::nullopt);
