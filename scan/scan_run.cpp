@@ -240,8 +240,8 @@ GraphFindings FindingsRead(const ScanOptions& options) {
 }
 
 // The graph of the files; each file that could not be read is told, and
-// sets failed.
-Graph ScanAndResolve(const std::vector<std::string>& files, const ScanOptions& options,
+// sets failed. The paths go once the files are read: their scans hold them.
+Graph ScanAndResolve(std::vector<std::string> files, const ScanOptions& options,
                      std::ostream& errors, bool& failed) {
   const unsigned threads = ThreadCount(options.threads, files.size());
   std::vector<FileScan> scans = ScanFiles(files, options.settings, threads);
@@ -250,6 +250,7 @@ Graph ScanAndResolve(const std::vector<std::string>& files, const ScanOptions& o
     TellFailure(errors, files[file], *scans[file].failure);
     failed = true;
   }
+  LetGoOfList(files, threads);
   return ResolveGraph(std::move(scans), threads, FindingsRead(options));
 }
 
@@ -262,7 +263,7 @@ ScanExitStatus Scan(const ScanOptions& options, std::ostream& output, std::ostre
     TellFailure(errors, options.outputPath, "-o names a file of the scan");
     return kScanFailure;
   }
-  Graph graph = ScanAndResolve(walk.files, options, errors, failed);
+  Graph graph = ScanAndResolve(std::move(walk.files), options, errors, failed);
   DropDisabled(options.disabledRules, graph.findings);
   if (options.questions.Asked()) return Answer(options, graph, failed, output, errors);
   const bool findingsFail = options.failOn && FindingAtLevel(graph.findings, *options.failOn);
@@ -279,9 +280,7 @@ ScanExitStatus Scan(const ScanOptions& options, std::ostream& output, std::ostre
   // What the run holds goes side by side (see LetGoOfGraph): one after the
   // other, the graph and the paths of a tree of 100,000 files took 0.04 to
   // 0.05 s to let go, now 0.02 s.
-  const unsigned threads = WalkThreads(options);
-  LetGoOfGraph(graph, threads);
-  LetGoOfList(walk.files, threads);
+  LetGoOfGraph(graph, WalkThreads(options));
   if (failed) return kScanFailure;
   return findingsFail ? kScanFindings : kScanSuccess;
 }
@@ -333,7 +332,7 @@ std::optional<view::Report> ReadExplainedReport(const std::string& path, std::os
 ScanExitStatus Explain(const ScanOptions& options, std::ostream& output, std::ostream& errors) {
   const std::optional<view::Report> report = ReadExplainedReport(options.explainedReport, errors);
   if (!report) return kScanFailure;
-  const WalkResult walk = WalkOptionPaths(options);
+  WalkResult walk = WalkOptionPaths(options);
   bool failed = TellWalkFailures(walk, errors);
   std::vector<std::string> written = walk.files;
   written.push_back(options.explainedReport);
@@ -342,7 +341,7 @@ ScanExitStatus Explain(const ScanOptions& options, std::ostream& output, std::os
     TellFailure(errors, options.outputPath, "-o names the report or a file of the scan");
     return kScanFailure;
   }
-  const Graph graph = ScanAndResolve(walk.files, options, errors, failed);
+  const Graph graph = ScanAndResolve(std::move(walk.files), options, errors, failed);
   const OpenBytes open = [](const std::string& path) -> std::unique_ptr<ByteSource> {
     return std::make_unique<FileBytes>(path);
   };
