@@ -11,13 +11,13 @@ namespace {
 /// The declaration of the innermost block around the call that declares
 /// its name, or none.
 const Declaration* DeclarationOf(const FileScan& scan, const std::vector<Block>& blocks,
-                                 const RawCall& call) {
+                                 const NameList& names, const RawCall& call) {
   if (call.kind == CallKind::kCicsLink || call.kind == CallKind::kCicsXctl ||
       call.kind == CallKind::kSqlCall) {
     return nullptr;
   }
   for (std::optional<std::uint32_t> block = call.block; block; block = blocks.at(*block).parent) {
-    const Declaration* declaration = scan.declared.at(*block).Find(scan.NameOf(call));
+    const Declaration* declaration = scan.declared.at(*block).Find(names[call.name]);
     if (declaration != nullptr) return declaration;
   }
   return nullptr;
@@ -107,6 +107,7 @@ void BlockCoding::Get(PackedReader& reader, State& /*state*/, Block& block) {
 void FinishScan(FileScan& scan) {
   DecideCalls(scan);
   scan.calls.Pack();
+  scan.callNames.Pack();
   scan.blocks.Pack();
 }
 
@@ -125,8 +126,9 @@ void DecideCalls(FileScan& scan) {
   std::unordered_map<const Declaration*, std::uint32_t> indexOf;
   scan.deciding.clear();
   const std::vector<Block>& blocks = scan.blocks.Growing();
+  const NameList& names = scan.callNames.Growing();
   for (RawCall& call : scan.calls.Growing()) {
-    const Declaration* declaration = DeclarationOf(scan, blocks, call);
+    const Declaration* declaration = DeclarationOf(scan, blocks, names, call);
     if (declaration == nullptr) {
       call.decider = std::nullopt;
       continue;

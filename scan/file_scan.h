@@ -69,6 +69,23 @@ struct BlockCoding {
 /// of the heap.
 using Blocks = PackedList<std::vector<Block>, BlockCoding>;
 
+/// A name packed: its bytes after their count.
+struct NameCoding {
+  struct State {};
+  static void Put(std::string_view name, State& /*state*/, PackedWriter& writer) {
+    writer.Text(name);
+  }
+  static void Get(PackedReader& reader, State& /*state*/, std::string_view& name) {
+    name = reader.Text();
+  }
+};
+
+/// The names one file calls, packed once it is read: a name's number is
+/// its place in the list. Held until the graph is made, the lists of the
+/// 1.02 million names of a tree of 100,000 files took 18.8 MB, two blocks
+/// of the heap a file and 8 bytes a name for where it ends.
+using CallNames = PackedList<NameList, NameCoding>;
+
 /// The names a block declares, with what as; they hold for the whole block.
 class DeclaredNames {
  public:
@@ -149,8 +166,9 @@ struct FileScan {
   /// of capacity, and never the old and the new room of a vector's growth
   /// at once. Once each call is decided, the list is packed.
   RawCalls calls;
-  /// The names of the calls, each once, in the order first called.
-  NameList callNames;
+  /// The names of the calls, each once, in the order first called; packed
+  /// with the calls.
+  CallNames callNames;
   /// The declarations that decide the raw calls, each once: all that
   /// resolution reads of the blocks' declarations.
   std::vector<Declaration> deciding;
@@ -161,8 +179,6 @@ struct FileScan {
   /// Why the file could not be read, for its line on standard error: the
   /// system's reason, or "not text" (then files[0] is all there is).
   std::optional<std::string> failure;
-
-  std::string_view NameOf(const RawCall& call) const { return callNames[call.name]; }
 };
 
 /// How many files, one after the other in their order, a thread scans at a

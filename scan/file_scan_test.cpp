@@ -25,7 +25,7 @@ FileScan NestedScan() {
 }
 
 void AddCall(FileScan& scan, std::uint32_t block, const std::string& name, CallKind kind) {
-  const std::uint32_t index = scan.callNames.Add(name);
+  const std::uint32_t index = scan.callNames.Growing().Add(name);
   scan.calls.Growing().push_back(RawCall{block, Location{0, 9, 1}, index, kind, false, {}});
 }
 
@@ -83,10 +83,11 @@ Block MadeBlock(BlockKind kind, bool main, std::optional<std::uint32_t> parent, 
   return block;
 }
 
-// Blocks as a file's reading gives them, packed and read back: each kind,
-// names in a member and on lines before the label, a keyword on the label's
-// line or another, a block never closed, the largest numbers a field holds.
-TEST(Blocks, PackedBlocksReadBackAsTheyWereAdded) {
+// Blocks as a file's reading gives them, packed with the calls and their
+// names and read back: each kind, names in a member and on lines before the
+// label, a keyword on the label's line or another, a block never closed,
+// the largest numbers a field holds.
+TEST(FinishScan, PackedBlocksCallsAndNamesReadBackAsTheyWereAdded) {
   constexpr std::uint32_t kMost = 0xFFFFFFFE;
   const std::vector<Block> table = {
       MadeBlock(BlockKind::kPackage, false, std::nullopt, {0, 1, 1}, 90, {}, {{"PK", {0, 1, 1}}}),
@@ -106,11 +107,15 @@ TEST(Blocks, PackedBlocksReadBackAsTheyWereAdded) {
     expected.push_back(Described(block));
   }
   scan.calls.Growing().push_back(RawCall(4U, {0x7FFF, kMost, 2}, 0, CallKind::kCall, false, {}));
-  scan.callNames.Add("X");
+  scan.callNames.Growing().Add("X");
+  scan.callNames.Growing().Add(std::string(300, 'L'));
   scan.declared.resize(table.size());
   FinishScan(scan);
   EXPECT_TRUE(scan.blocks.Growing().empty());
   EXPECT_TRUE(scan.calls.Growing().empty());
+  EXPECT_TRUE(scan.callNames.Growing().empty());
+  EXPECT_EQ(std::vector<std::string_view>(scan.callNames.begin(), scan.callNames.end()),
+            (std::vector<std::string_view>{"X", std::string(300, 'L')}));
   std::vector<std::string> read;
   for (const Block& block : scan.blocks) read.push_back(Described(block));
   EXPECT_EQ(read, expected);

@@ -17,10 +17,11 @@ using karvo::testing::ScopedTempDir;
 
 /// FILE-INDEX:LINE:COLUMN NAME, one per call site.
 std::vector<std::string> Calls(const FileScan& scan) {
+  const std::vector<std::string_view> names(scan.callNames.begin(), scan.callNames.end());
   std::vector<std::string> calls;
   for (const RawCall& call : scan.calls) {
     calls.push_back(std::to_string(call.At().file) + ":" + std::to_string(call.At().line) + ":" +
-                    std::to_string(call.At().column) + " " + std::string(scan.NameOf(call)));
+                    std::to_string(call.At().column) + " " + std::string(names.at(call.name)));
   }
   return calls;
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,6 +15,9 @@ namespace karvo::scan {
 /// ten or so names each small file calls took a string of 32 bytes each.
 class NameList {
  public:
+  using value_type = std::string_view;
+  class const_iterator;
+
   /// Adds the name at the end; its number.
   std::uint32_t Add(std::string_view name) {
     text_.append(name);
@@ -25,6 +29,10 @@ class NameList {
     return std::string_view(text_).substr(begin, ends_[i] - begin);
   }
   std::size_t size() const { return ends_.size(); }
+  bool empty() const { return ends_.empty(); }
+  /// The names in the order of their numbers.
+  const_iterator begin() const;
+  const_iterator end() const;
   /// Room for count names of bytes in all.
   void Reserve(std::size_t count, std::size_t bytes) {
     text_.reserve(bytes);
@@ -40,6 +48,43 @@ class NameList {
   std::string text_;
   std::vector<std::size_t> ends_;  ///< by name, where it ends in text_
 };
+
+/// Walks the names of a list, each a view of the list's text.
+class NameList::const_iterator {
+ public:
+  using iterator_category = std::forward_iterator_tag;
+  using value_type = std::string_view;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const std::string_view*;
+  using reference = const std::string_view&;
+
+  const_iterator() = default;
+  const_iterator(const NameList* list, std::size_t number) : list_(list), number_(number) {
+    Take();
+  }
+
+  reference operator*() const { return name_; }
+  pointer operator->() const { return &name_; }
+  const_iterator& operator++() {
+    ++number_;
+    Take();
+    return *this;
+  }
+  bool operator==(const const_iterator& other) const { return number_ == other.number_; }
+  bool operator!=(const const_iterator& other) const { return !(*this == other); }
+
+ private:
+  void Take() {
+    if (list_ != nullptr && number_ < list_->size()) name_ = (*list_)[number_];
+  }
+
+  const NameList* list_ = nullptr;
+  std::size_t number_ = 0;
+  std::string_view name_;
+};
+
+inline NameList::const_iterator NameList::begin() const { return const_iterator(this, 0); }
+inline NameList::const_iterator NameList::end() const { return const_iterator(this, size()); }
 
 /// A hash of the name for a table of names, taken a word of the name at a
 /// time: the library's hash of strings was one in thirty of the

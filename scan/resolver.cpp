@@ -714,14 +714,19 @@ class GraphBuilder {
   /// files.
   struct PartNames {
     NameTable names;
-    /// By call name of the scan being resolved: its number among names,
-    /// kNone until a call site takes it, so that each name of a scan is
-    /// looked up once.
+    /// By call name of the scan being resolved: the name, read once, and
+    /// its number among names, kNone until a call site takes it, so that
+    /// each name of a scan is looked up once.
+    std::vector<std::string_view> ofScan;
     std::vector<std::uint32_t> numberOf;
 
-    std::uint32_t NumberOf(const FileScan& scan, std::uint32_t name) {
-      std::uint32_t& number = numberOf[name];
-      if (number == kNone) number = names.Add(scan.callNames[name]).first;
+    void Begin(const FileScan& scan) {
+      ofScan.assign(scan.callNames.begin(), scan.callNames.end());
+      numberOf.assign(ofScan.size(), kNone);
+    }
+    std::uint32_t NumberOf(std::uint32_t name) {
+      std::uint32_t& number = numberOf.at(name);
+      if (number == kNone) number = names.Add(ofScan[name]).first;
       return number;
     }
   };
@@ -771,10 +776,10 @@ class GraphBuilder {
   /// Appends the call sites of the scan's raw calls to sites. A scan the
   /// graph owns gives up its reading as it goes, unless it is kept to the end.
   void ResolveInto(KeptScan& kept, std::vector<CallSite>& sites, PartNames& names) const {
-    names.numberOf.assign(kept.scan->callNames.size(), kNone);
+    names.Begin(*kept.scan);
     const auto place = [&](const RawCall& raw) {
       if (auto resolved = Resolve(kept, raw)) {
-        sites.push_back(Placed(kept, raw, *resolved, names.NumberOf(*kept.scan, raw.name)));
+        sites.push_back(Placed(kept, raw, *resolved, names.NumberOf(raw.name)));
       }
     };
     if (owned_ != nullptr && !KeptToTheEnd((*owned_)[kept.given])) {
@@ -813,10 +818,10 @@ class GraphBuilder {
   /// name is called again and again (the 2.29 million call sites of ten
   /// files of 70 MB, by a few thousand names).
   void LookUpInSet(KeptScan& kept) const {
-    const NameList& names = kept.scan->callNames;
-    kept.inSet.resize(names.size());
-    for (std::size_t n = 0; n < names.size(); ++n) {
-      kept.inSet[n] = externalNames_.Find(names[n]);
+    kept.inSet.clear();
+    kept.inSet.reserve(kept.scan->callNames.size());
+    for (const std::string_view name : kept.scan->callNames) {
+      kept.inSet.push_back(externalNames_.Find(name));
     }
   }
 

@@ -64,7 +64,7 @@ class ScanOf {
 
   ScanOf& Call(std::optional<std::uint32_t> block, const std::string& name, std::uint32_t line,
                CallKind kind = CallKind::kCall, bool dynamicForm = false, std::uint32_t file = 0) {
-    const std::uint32_t index = scan_.callNames.Add(name);
+    const std::uint32_t index = scan_.callNames.Growing().Add(name);
     scan_.calls.Growing().push_back(
         RawCall{block, Location{file, line, kCallColumn}, index, kind, dynamicForm, {}});
     return *this;

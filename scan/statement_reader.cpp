@@ -319,7 +319,7 @@ class StatementReader {
     names.Reserve(keptNames.size(), bytes);
     for (const std::uint32_t name : keptNames) names.Add(names_[name]);
     for (RawCall& call : calls_) call.name = kept[call.name];
-    scan_.callNames = std::move(names);
+    scan_.callNames.Growing() = std::move(names);
   }
 
  private:

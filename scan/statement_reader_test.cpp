@@ -43,6 +43,11 @@ FileScan Read(const std::string& text, std::vector<IncludeRequest>* requests = n
   return scan;
 }
 
+/// The names the scan's calls call, by their numbers.
+std::vector<std::string_view> NamesOf(const FileScan& scan) {
+  return {scan.callNames.begin(), scan.callNames.end()};
+}
+
 std::string BlockName(const FileScan& scan, std::optional<std::uint32_t> block) {
   if (!block) return "-";
   const std::vector<Block> blocks(scan.blocks.begin(), scan.blocks.end());
@@ -54,10 +59,11 @@ std::string BlockName(const FileScan& scan, std::optional<std::uint32_t> block) 
 /// LINE:COLUMN NAME KIND [dynamic] in BLOCK, one per call site.
 std::vector<std::string> Calls(const std::string& text) {
   const FileScan scan = Read(text);
+  const std::vector<std::string_view> names = NamesOf(scan);
   std::vector<std::string> calls;
   for (const RawCall& call : scan.calls) {
     calls.push_back(std::to_string(call.At().line) + ":" + std::to_string(call.At().column) + " " +
-                    std::string(scan.NameOf(call)) + " " + KindName(call.kind) +
+                    std::string(names.at(call.name)) + " " + KindName(call.kind) +
                     (call.DynamicForm() ? " dynamic" : "") + " in " + BlockName(scan, call.block));
   }
   return calls;
@@ -181,10 +187,9 @@ TEST(FunctionReferences, AreDroppedWhereTheirBlockDeclaresThemAsData) {
                                       "6:44 SIB function in INNER", "7:9 LATE function in INNER",
                                       "11:11 W function in OUTER"}));
   // Each name the calls left give stands once; those of the uses dropped go.
-  const NameList names = Read(text).callNames;
-  std::vector<std::string> kept;
-  for (std::size_t n = 0; n < names.size(); ++n) kept.emplace_back(names[n]);
-  EXPECT_EQ(kept, (std::vector<std::string>{"W", "E", "SIB", "LATE"}));
+  const FileScan scan = Read(text);
+  const std::vector<std::string_view> kept = NamesOf(scan);
+  EXPECT_EQ(kept, (std::vector<std::string_view>{"W", "E", "SIB", "LATE"}));
 }
 
 TEST(FunctionReferences, OfAStatementTooLongToHoldAreReadInItsParts) {
@@ -195,9 +200,10 @@ TEST(FunctionReferences, OfAStatementTooLongToHoldAreReadInItsParts) {
   const FileScan scan = Read(text);
   const std::vector<RawCall> calls(scan.calls.begin(), scan.calls.end());
   ASSERT_EQ(calls.size(), 40001U);
-  EXPECT_EQ(scan.NameOf(calls[39999]), "A39999");
+  const std::vector<std::string_view> names = NamesOf(scan);
+  EXPECT_EQ(names.at(calls[39999].name), "A39999");
   EXPECT_EQ(calls[39999].At().column, text.find("A39999") + 1);
-  EXPECT_EQ(scan.NameOf(calls[40000]), "AFTER");
+  EXPECT_EQ(names.at(calls[40000].name), "AFTER");
   EXPECT_EQ(calls[40000].kind, CallKind::kCall);
 }
 
@@ -364,8 +370,9 @@ TEST(Includes, AreAskedForWhereTheyStand) {
                                       "F include 6:26", "G include 6:44", "FIELDS include 9:19"}));
   const std::vector<RawCall> calls(scan.calls.begin(), scan.calls.end());
   ASSERT_EQ(calls.size(), 2U);
-  EXPECT_EQ(scan.NameOf(calls[0]), "ME");
-  EXPECT_EQ(scan.NameOf(calls[1]), "ME2");
+  const std::vector<std::string_view> names = NamesOf(scan);
+  EXPECT_EQ(names.at(calls[0].name), "ME");
+  EXPECT_EQ(names.at(calls[1].name), "ME2");
 }
 
 }  // namespace
