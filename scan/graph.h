@@ -54,6 +54,9 @@ struct ProcedureForm {
   bool Has(Bit bit) const { return (bits & bit) != 0; }
 };
 
+/// A procedure, in 96 bytes: its parent takes no flag of its own (with
+/// one, 104 bytes, for each of the 166,586 procedures of a tree of 100,000
+/// files).
 struct Procedure {
   /// The first label: the procedure's name.
   std::string name;
@@ -63,12 +66,13 @@ struct Procedure {
   std::uint32_t endLine = 0;
   /// The procedure it is nested in (its index in Graph::procedures); none
   /// for a procedure nested in no other (a BEGIN block does not count).
-  std::optional<std::uint32_t> parent;
+  OptionalIndex parent;
   /// Nested in no other block, or directly in a PACKAGE.
   bool external = false;
   bool main = false;  ///< OPTIONS(MAIN)
   ProcedureForm form;
 };
+static_assert(sizeof(Procedure) == 96);
 
 enum class CallKind : std::uint8_t { kCall, kFunction, kFetch, kCicsLink, kCicsXctl, kSqlCall };
 
