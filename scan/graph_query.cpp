@@ -221,7 +221,7 @@ void CutCalls(const Graph& graph, const Distances& reached, const Renumbering& r
     CallSite call = graph.calls[c];
     call.caller = Renumbered(renumbering, call.caller);
     call.target = Renumbered(renumbering, call.target);
-    cut.graph.calls.push_back(std::move(call));
+    cut.graph.calls.push_back(call);
     cut.distances.push_back(reached.calls[c]);
   }
 }
