@@ -21,13 +21,13 @@ class PackedWriter {
     ++size_;
   }
   /// A number in 7 bits a byte, lowest first, the top bit telling that more follow.
-  void Number(std::uint32_t number) {
+  void Number(std::uint64_t number) {
     for (; number >= 0x80; number >>= 7) Byte(static_cast<std::uint8_t>(number | 0x80));
     Byte(static_cast<std::uint8_t>(number));
   }
   /// The bytes of text, after their count.
   void Text(std::string_view text) {
-    Number(static_cast<std::uint32_t>(text.size()));
+    Number(text.size());
     if (out_ != nullptr) std::copy(text.begin(), text.end(), out_ + size_);
     size_ += text.size();
   }
@@ -44,16 +44,18 @@ class PackedReader {
   explicit PackedReader(const std::uint8_t* at) : at_(at) {}
 
   std::uint8_t Byte() { return *at_++; }
-  std::uint32_t Number() {
-    std::uint32_t number = 0;
+  /// A number written as a field of four bytes.
+  std::uint32_t Number() { return static_cast<std::uint32_t>(LongNumber()); }
+  std::uint64_t LongNumber() {
+    std::uint64_t number = 0;
     for (unsigned shift = 0;; shift += 7) {
       const std::uint8_t byte = *at_++;
-      number |= static_cast<std::uint32_t>(byte & 0x7F) << shift;
+      number |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
       if ((byte & 0x80) == 0) return number;
     }
   }
   std::string_view Text() {
-    const std::uint32_t size = Number();
+    const std::uint64_t size = LongNumber();
     const std::string_view text(reinterpret_cast<const char*>(at_), size);
     at_ += size;
     return text;
@@ -82,7 +84,7 @@ inline std::uint32_t Stepped(std::uint32_t from, std::uint32_t written) {
 /// most leave empty.
 ///
 /// Coding gives the packed form: a State that both ways start from and
-/// carry from item to item, Put(item, state, sink) and Get(source, state,
+/// carry from item to item, Put(item, state, writer) and Get(reader, state,
 /// item), the last into an item read before, so that its room is used again.
 template <typename List, typename Coding>
 class PackedList {
