@@ -10,14 +10,15 @@ namespace {
 
 /// The declaration of the innermost block around the call that declares
 /// its name, or none.
-const Declaration* DeclarationOf(const FileScan& scan, const std::vector<Block>& blocks,
-                                 const NameList& names, const RawCall& call) {
+const Declaration* DeclarationOf(const std::vector<DeclaredNames>& declared,
+                                 const std::vector<Block>& blocks, const NameList& names,
+                                 const RawCall& call) {
   if (call.kind == CallKind::kCicsLink || call.kind == CallKind::kCicsXctl ||
       call.kind == CallKind::kSqlCall) {
     return nullptr;
   }
   for (std::optional<std::uint32_t> block = call.block; block; block = blocks.at(*block).parent) {
-    const Declaration* declaration = scan.declared.at(*block).Find(names[call.name]);
+    const Declaration* declaration = declared.at(*block).Find(names[call.name]);
     if (declaration != nullptr) return declaration;
   }
   return nullptr;
@@ -104,8 +105,8 @@ void BlockCoding::Get(PackedReader& reader, State& /*state*/, Block& block) {
   }
 }
 
-void FinishScan(FileScan& scan) {
-  DecideCalls(scan);
+void FinishScan(FileScan& scan, const std::vector<DeclaredNames>& declared) {
+  DecideCalls(scan, declared);
   scan.calls.Pack();
   scan.callNames.Pack();
   scan.blocks.Pack();
@@ -122,13 +123,13 @@ const Declaration* InnermostDeclaration(const FileScan& scan, const RawCall& cal
   return call.decider ? &scan.deciding.at(*call.decider) : nullptr;
 }
 
-void DecideCalls(FileScan& scan) {
+void DecideCalls(FileScan& scan, const std::vector<DeclaredNames>& declared) {
   std::unordered_map<const Declaration*, std::uint32_t> indexOf;
   scan.deciding.clear();
   const std::vector<Block>& blocks = scan.blocks.Growing();
   const NameList& names = scan.callNames.Growing();
   for (RawCall& call : scan.calls.Growing()) {
-    const Declaration* declaration = DeclarationOf(scan, blocks, names, call);
+    const Declaration* declaration = DeclarationOf(declared, blocks, names, call);
     if (declaration == nullptr) {
       call.decider = std::nullopt;
       continue;
@@ -139,7 +140,6 @@ void DecideCalls(FileScan& scan) {
     call.decider = found->second;
   }
   scan.deciding.shrink_to_fit();
-  scan.declared = std::vector<DeclaredNames>();
 }
 
 }  // namespace karvo::scan

@@ -149,12 +149,6 @@ struct FileScan {
   /// The file first, then every member read in place, each once.
   std::vector<FileRecord> files;
   Blocks blocks;
-  /// By block, the names it declares. Once the file is read, DecideCalls
-  /// notes in each raw call the declaration that decides it, and these go:
-  /// kept in the blocks, their emptied tables took 56 bytes a block, and
-  /// their buckets more, for as long as the scan was held (the tree of
-  /// 100,000 files peaked at 264 MiB with them, at 251 MiB without).
-  std::vector<DeclaredNames> declared;
   /// Every call site, with the candidates for function references: names
   /// used in an expression (kind kFunction), of which resolution keeps those
   /// that name a procedure or a declared entry. The reader drops, once a
@@ -197,12 +191,14 @@ const Declaration* InnermostDeclaration(const FileScan& scan, const RawCall& cal
 /// Notes in each raw call the declaration that decides it: that of the
 /// innermost block around the call that declares the name; none where no
 /// block does, and none for a program name of CICS or SQL, which names a
-/// program, never a name of the PL/I text. The blocks' declarations then
-/// go: resolution reads the calls' notes, and looks no name up again.
-void DecideCalls(FileScan& scan);
+/// program, never a name of the PL/I text. declared holds, by block, the
+/// names it declares; the reader lets them go after: resolution reads the
+/// calls' notes, and looks no name up again (kept in the scan, the tables
+/// of the blocks took 56 bytes a block, and their buckets more).
+void DecideCalls(FileScan& scan, const std::vector<DeclaredNames>& declared);
 
-/// Ends the reading of a file: decides its calls, then packs them and its
-/// blocks, which nothing changes after.
-void FinishScan(FileScan& scan);
+/// Ends the reading of a file: decides its calls (DecideCalls), then packs
+/// them, their names and its blocks, which nothing changes after.
+void FinishScan(FileScan& scan, const std::vector<DeclaredNames>& declared);
 
 }  // namespace karvo::scan

@@ -9,19 +9,23 @@
 namespace karvo::scan {
 namespace {
 
-/// An outer procedure (block 0) with one inner one (block 1) in it; the
-/// outer declares the variable V, the entry E and the inner procedure Q, the
-/// inner declares its own E as a variable.
+/// An outer procedure (block 0) with one inner one (block 1) in it.
 FileScan NestedScan() {
   FileScan scan;
   scan.blocks.Growing().resize(2);
-  scan.declared.resize(2);
   scan.blocks.Growing()[1].parent = 0;
-  scan.declared[0].TryAdd("V", {Declared::kVariable, 0, {}});
-  scan.declared[0].TryAdd("E", {Declared::kEntry, 0, {}});
-  scan.declared[0].TryAdd("Q", {Declared::kProcedure, 1, {0, 5, 3}});
-  scan.declared[1].TryAdd("E", {Declared::kVariable, 0, {}});
   return scan;
+}
+
+/// What the blocks of NestedScan declare: the outer the variable V, the
+/// entry E and the inner procedure Q; the inner its own E, as a variable.
+std::vector<DeclaredNames> NestedDeclarations() {
+  std::vector<DeclaredNames> declared(2);
+  declared[0].TryAdd("V", {Declared::kVariable, 0, {}});
+  declared[0].TryAdd("E", {Declared::kEntry, 0, {}});
+  declared[0].TryAdd("Q", {Declared::kProcedure, 1, {0, 5, 3}});
+  declared[1].TryAdd("E", {Declared::kVariable, 0, {}});
+  return declared;
 }
 
 void AddCall(FileScan& scan, std::uint32_t block, const std::string& name, CallKind kind) {
@@ -39,7 +43,7 @@ TEST(DecideCalls, NotesTheDeclarationOfTheNearestBlockThatDeclaresTheName) {
   AddCall(scan, 0, "Q", CallKind::kCall);
   AddCall(scan, 1, "W", CallKind::kCall);
   AddCall(scan, 1, "Q", CallKind::kCicsLink);
-  DecideCalls(scan);
+  DecideCalls(scan, NestedDeclarations());
   const std::vector<RawCall> calls(scan.calls.begin(), scan.calls.end());
   ASSERT_EQ(calls.size(), 5U);
   ASSERT_EQ(scan.deciding.size(), 2U);
@@ -54,7 +58,6 @@ TEST(DecideCalls, NotesTheDeclarationOfTheNearestBlockThatDeclaresTheName) {
   EXPECT_EQ(InnermostDeclaration(scan, calls[2]), q);
   EXPECT_EQ(InnermostDeclaration(scan, calls[3]), nullptr);
   EXPECT_EQ(InnermostDeclaration(scan, calls[4]), nullptr);
-  EXPECT_TRUE(scan.declared.empty());
 }
 
 std::string Described(const Location& at) {
@@ -109,8 +112,7 @@ TEST(FinishScan, PackedBlocksCallsAndNamesReadBackAsTheyWereAdded) {
   scan.calls.Growing().push_back(RawCall(4U, {0x7FFF, kMost, 2}, 0, CallKind::kCall, false, {}));
   scan.callNames.Growing().Add("X");
   scan.callNames.Growing().Add(std::string(300, 'L'));
-  scan.declared.resize(table.size());
-  FinishScan(scan);
+  FinishScan(scan, std::vector<DeclaredNames>(table.size()));
   EXPECT_TRUE(scan.blocks.Growing().empty());
   EXPECT_TRUE(scan.calls.Growing().empty());
   EXPECT_TRUE(scan.callNames.Growing().empty());

@@ -305,8 +305,9 @@ class IncludeStack final : public TokenFeed {
 FileScan ScanFile(const std::string& path, const ScanSettings& settings, IncludeFinder& finder) {
   FileScan scan;
   IncludeStack stack(settings, finder, scan);
-  if (stack.OpenFile(path)) ReadStatements(stack, scan);
-  FinishScan(scan);
+  std::vector<DeclaredNames> declared;
+  if (stack.OpenFile(path)) declared = ReadStatements(stack, scan);
+  FinishScan(scan, declared);
   return scan;
 }
 
@@ -314,8 +315,9 @@ FileScan ScanText(const std::string& path, std::string_view text, const ScanSett
                   IncludeFinder& finder) {
   FileScan scan;
   IncludeStack stack(settings, finder, scan);
-  if (stack.OpenText(path, text)) ReadStatements(stack, scan);
-  FinishScan(scan);
+  std::vector<DeclaredNames> declared;
+  if (stack.OpenText(path, text)) declared = ReadStatements(stack, scan);
+  FinishScan(scan, declared);
   return scan;
 }
 

@@ -58,7 +58,7 @@ class ScanOf {
   }
 
   ScanOf& Declare(std::uint32_t block, const std::string& name, Declared what) {
-    *scan_.declared[block].TryAdd(name, {}).first = Declaration{what, 0, {}};
+    *declared_[block].TryAdd(name, {}).first = Declaration{what, 0, {}};
     return *this;
   }
 
@@ -89,7 +89,7 @@ class ScanOf {
   /// The scan, its calls decided and packed as a file's reading ends.
   FileScan Done() const {
     FileScan scan = scan_;
-    FinishScan(scan);
+    FinishScan(scan, declared_);
     return scan;
   }
 
@@ -102,7 +102,7 @@ class ScanOf {
     block.at = Location{file, line, 1};
     block.endLine = line + 1;
     scan_.blocks.Growing().push_back(std::move(block));
-    scan_.declared.emplace_back();
+    declared_.emplace_back();
     return static_cast<std::uint32_t>(scan_.blocks.Growing().size() - 1);
   }
 
@@ -110,12 +110,13 @@ class ScanOf {
   void DeclareName(std::uint32_t procedure, const std::string& name, Location at) {
     const auto holder = scan_.blocks.Growing()[procedure].parent;
     if (holder) {
-      *scan_.declared[*holder].TryAdd(name, {}).first =
-          Declaration{Declared::kProcedure, procedure, at};
+      *declared_[*holder].TryAdd(name, {}).first = Declaration{Declared::kProcedure, procedure, at};
     }
   }
 
   FileScan scan_;
+  /// By block, the names it declares.
+  std::vector<DeclaredNames> declared_;
 };
 
 std::string At(const Graph& graph, const Location& at) {

@@ -297,6 +297,9 @@ class StatementReader {
     if (droppedCount_ > 0) RemoveDroppedCalls();
   }
 
+  /// By block, the names it declares.
+  std::vector<DeclaredNames> TakeDeclared() && { return std::move(declared_); }
+
   /// Gives the scan the names that the raw calls left give, each once, in
   /// the order of the calls: the names of the candidates dropped as data
   /// go.
@@ -1035,7 +1038,7 @@ class StatementReader {
   /// A name declared twice in a block keeps its first declaration, save
   /// that a procedure of the block takes the place of any other.
   void Declare(std::uint32_t block, std::string_view name, const Declaration& declaration) {
-    const auto [declared, added] = scan_.declared[block].TryAdd(name, declaration);
+    const auto [declared, added] = declared_[block].TryAdd(name, declaration);
     if (!added && declaration.what == Declared::kProcedure) *declared = declaration;
   }
 
@@ -1061,7 +1064,7 @@ class StatementReader {
     block.at = labels.empty() ? keyword : labels.front().at;
     if (kind != BlockKind::kBegin) block.names = labels;
     blocks_.push_back(std::move(block));
-    scan_.declared.emplace_back();
+    declared_.emplace_back();
     open_.push_back({index, index, LabelNames(labels), callsAdded_, {}});
     return index;
   }
@@ -1169,7 +1172,7 @@ class StatementReader {
     Block& block = blocks_[*unit.block];
     const bool sameFile = end && end->file == block.at.file;
     block.endLine = std::max(sameFile ? end->token.line : LastLine(block.at.file), block.at.line);
-    DeclaredNames& declared = scan_.declared[*unit.block];
+    DeclaredNames& declared = declared_[*unit.block];
     DeclareParameters(declared, unit.parameters);
     SettleReferences(*unit.block, unit.firstCall);
     KeepCalledDeclarations(declared, unit.firstCall);
@@ -1207,7 +1210,7 @@ class StatementReader {
 
   /// What the block declares the name as, if it does.
   std::optional<Declared> DeclaredIn(std::uint32_t block, std::string_view name) const {
-    const Declaration* declaration = scan_.declared[block].Find(name);
+    const Declaration* declaration = declared_[block].Find(name);
     if (declaration == nullptr) return std::nullopt;
     return declaration->what;
   }
@@ -1296,6 +1299,8 @@ class StatementReader {
   FileScan& scan_;
   /// The scan's blocks and raw calls as they grow.
   std::vector<Block>& blocks_;
+  /// By block, the names it declares.
+  std::vector<DeclaredNames> declared_;
   ChunkedList<RawCall>& calls_;
   /// The tokens of the statement being read, without its ';': the first
   /// statementSize_ of statement_, which keeps the places of longer ones.
@@ -1345,14 +1350,17 @@ class StatementReader {
 
 }  // namespace
 
-void ReadStatements(TokenFeed& feed, FileScan& scan) {
+std::vector<DeclaredNames> ReadStatements(TokenFeed& feed, FileScan& scan) {
+  std::vector<DeclaredNames> declared;
   {
     StatementReader reader(feed, scan);
     reader.ReadAll();
     reader.KeepCalledNames();
+    declared = std::move(reader).TakeDeclared();
   }
   // The calls' last piece is kept to its size: a small file's are most of its room.
   scan.calls.Growing().shrink_to_fit();
+  return declared;
 }
 
 }  // namespace karvo::scan

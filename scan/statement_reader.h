@@ -40,9 +40,10 @@ class TokenFeed {
 };
 
 /// Reads the statements of the feed's text to its end: the blocks with
-/// their names and declarations, every call site and candidate function
-/// reference, into scan. Preprocessor statements are passed over, save the
-/// includes, which are handed to the feed where they stand.
-void ReadStatements(TokenFeed& feed, FileScan& scan);
+/// their names, every call site and candidate function reference, into
+/// scan. Preprocessor statements are passed over, save the includes, which
+/// are handed to the feed where they stand. Gives, by block, the names it
+/// declares, with what as, for DecideCalls: a scan holds none.
+std::vector<DeclaredNames> ReadStatements(TokenFeed& feed, FileScan& scan);
 
 }  // namespace karvo::scan

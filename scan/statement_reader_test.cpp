@@ -43,6 +43,19 @@ FileScan Read(const std::string& text, std::vector<IncludeRequest>* requests = n
   return scan;
 }
 
+/// What reading the text gives: the scan, and by block the names it declares.
+struct Reading {
+  FileScan scan;
+  std::vector<DeclaredNames> declared;
+};
+
+Reading ReadDeclarations(const std::string& text) {
+  TextFeed feed(text);
+  Reading reading;
+  reading.declared = ReadStatements(feed, reading.scan);
+  return reading;
+}
+
 /// The names the scan's calls call, by their numbers.
 std::vector<std::string_view> NamesOf(const FileScan& scan) {
   return {scan.callNames.begin(), scan.callNames.end()};
@@ -266,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"- begin parent=- 1-2"}}));
 
 TEST(Declarations, SayWhatEachNameIs) {
-  const FileScan scan = Read(
+  const Reading reading = ReadDeclarations(
       "P: PROC(PA, PB, PC);\n"
       "DCL A FIXED, (B, C) ENTRY, D ENTRY VARIABLE, E GENERIC (E1 WHEN (FIXED)),\n"
       "    SUBSTR BUILTIN, F ENTRY EXT RETURNS (PTR), 1 S, 2 G ENTRY, 2 S2, 3 S3 FIXED,\n"
@@ -278,9 +291,9 @@ TEST(Declarations, SayWhatEachNameIs) {
       "CALL S2; CALL S3; CALL H; CALL J; CALL K; CALL L1; CALL L2; CALL M; CALL PA;\n"
       "CALL PB; CALL PC; CALL Q;\n"
       "END P;\n");
-  ASSERT_FALSE(scan.blocks.empty());
+  ASSERT_FALSE(reading.scan.blocks.empty());
   std::map<std::string, Declared> declared;
-  scan.declared[0].ForEach([&](std::string_view name, const Declaration& declaration) {
+  reading.declared.at(0).ForEach([&](std::string_view name, const Declaration& declaration) {
     declared[std::string(name)] = declaration.what;
   });
   using D = Declared;
@@ -293,14 +306,14 @@ TEST(Declarations, SayWhatEachNameIs) {
       {"L2", D::kEntry},        {"M", D::kVariable},      {"PA", D::kEntryVariable},
       {"PB", D::kVariable},     {"PC", D::kVariable},     {"Q", D::kProcedure}};
   EXPECT_EQ(declared, expected);
-  const Declaration* q = scan.declared[0].Find("Q");
+  const Declaration* q = reading.declared[0].Find("Q");
   ASSERT_NE(q, nullptr);
   EXPECT_EQ(q->block, 1U);
   EXPECT_EQ(q->at, (Location{0, 6, 1}));
 }
 
 TEST(Declarations, OfAnInternalProcedureAndItsEntriesStandInTheBlockAroundIt) {
-  const FileScan scan = Read(
+  const Reading reading = ReadDeclarations(
       "P: PROC;\n"
       "  B: BEGIN;\n"
       "    Q: R: PROC;\n"
@@ -309,9 +322,10 @@ TEST(Declarations, OfAnInternalProcedureAndItsEntriesStandInTheBlockAroundIt) {
       "    CALL Q; CALL R; CALL QE;\n"
       "  END;\n"
       "END;\n");
-  ASSERT_EQ(scan.blocks.size(), 3U);
-  EXPECT_TRUE(scan.declared[0].empty());
-  const auto& declared = scan.declared[1];
+  ASSERT_EQ(reading.scan.blocks.size(), 3U);
+  ASSERT_EQ(reading.declared.size(), 3U);
+  EXPECT_TRUE(reading.declared[0].empty());
+  const DeclaredNames& declared = reading.declared[1];
   ASSERT_EQ(declared.size(), 3U);
   const Declaration* r = declared.Find("R");
   const Declaration* qe = declared.Find("QE");
@@ -327,22 +341,23 @@ TEST(Declarations, ThatNoCallOfTheirBlockGivesGoAsTheBlockCloses) {
   // data, and so is C's within INNER, once INNER's END finds it OUTER's; U
   // is never named: they go. INNER's V goes with INNER's END, though
   // OUTER's code goes on after it.
-  const FileScan scan = Read(
+  const Reading reading = ReadDeclarations(
       "OUTER: PROC;\n"
       "  DCL (A, B, C) FIXED, (E, U) ENTRY;\n"
       "  INNER: PROC; DCL V FIXED; CALL A; Y = C(1); END INNER;\n"
       "  X = B + E(1);\n"
       "  CALL INNER;\n"
       "END OUTER;\n");
-  ASSERT_EQ(scan.blocks.size(), 2U);
+  ASSERT_EQ(reading.scan.blocks.size(), 2U);
+  ASSERT_EQ(reading.declared.size(), 2U);
   std::map<std::string, Declared> outer;
-  scan.declared[0].ForEach([&](std::string_view name, const Declaration& declaration) {
+  reading.declared[0].ForEach([&](std::string_view name, const Declaration& declaration) {
     outer[std::string(name)] = declaration.what;
   });
   EXPECT_EQ(outer, (std::map<std::string, Declared>{{"A", Declared::kVariable},
                                                     {"E", Declared::kEntry},
                                                     {"INNER", Declared::kProcedure}}));
-  EXPECT_TRUE(scan.declared[1].empty());
+  EXPECT_TRUE(reading.declared[1].empty());
 }
 
 TEST(Includes, AreAskedForWhereTheyStand) {
