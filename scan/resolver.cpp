@@ -51,13 +51,10 @@ class Stretch {
 struct KeptScan {
   const FileScan* scan = nullptr;
   /// Its place among the scans given.
-  std::size_t given = 0;
+  std::uint32_t given = 0;
   Stretch<std::uint32_t> fileIndex;  ///< by the scan's own file index
   /// By block: the procedure it stands in, its own or the nearest around it.
   Stretch<std::optional<std::uint32_t>> procedureOf;
-  /// By call name of the scan: the external name of the set it names, or
-  /// null, looked up once for all the calls of that name.
-  std::vector<const ExternalName*> inSet;
 };
 
 /// By path, what visit(i, add) adds with add(path, value) for every i below
@@ -335,7 +332,7 @@ class GraphBuilder {
     ReserveProvided(scans_, static_cast<std::size_t>(std::count(kept.begin(), kept.end(), true)),
                     threads);
     for (std::size_t i = 0; i < scans.size(); ++i) {
-      if (kept[i]) scans_.push_back(KeptScan{scans[i], i, {}, {}, {}});
+      if (kept[i]) scans_.push_back(KeptScan{scans[i], static_cast<std::uint32_t>(i), {}, {}});
     }
   }
 
@@ -678,7 +675,7 @@ class GraphBuilder {
     std::vector<NameList> namesOf(sitesOf.size());
     ForEachIndex(sitesOf.size(), threads_, [&](std::size_t part) {
       std::vector<CallSite>& sites = sitesOf[part];
-      PartNames names;
+      PartResolution resolution;
       const std::size_t first = firstOf[part];
       const std::size_t end = firstOf[part + 1];
       // Room for every raw call, made at once: half of them give no call
@@ -686,13 +683,10 @@ class GraphBuilder {
       // the system maps on its own takes no memory for it. Counting the
       // call sites first resolved every call twice.
       std::size_t rawCallsOfPart = 0;
-      for (std::size_t i = first; i < end; ++i) {
-        LookUpInSet(scans_[i]);
-        rawCallsOfPart += scans_[i].scan->calls.size();
-      }
+      for (std::size_t i = first; i < end; ++i) rawCallsOfPart += scans_[i].scan->calls.size();
       sites.reserve(rawCallsOfPart);
-      for (std::size_t i = first; i < end; ++i) ResolveInto(scans_[i], sites, names);
-      namesOf[part] = std::move(names.names).TakeNames();
+      for (std::size_t i = first; i < end; ++i) ResolveInto(scans_[i], sites, resolution);
+      namesOf[part] = std::move(resolution.names).TakeNames();
       namesOf[part].ShrinkToFit();
     });
     // Giving the memory back walks the heaps: over the 100,000 small files
@@ -708,21 +702,30 @@ class GraphBuilder {
     SortUnique(graph_.calls, key);
   }
 
-  /// The names of one part's call sites as they are placed, each once,
-  /// numbered in the part: held by every part until they are joined, a
-  /// name for each file that calls it took 9.6 MB over a tree of 100,000
-  /// files.
-  struct PartNames {
-    NameTable names;
-    /// By call name of the scan being resolved: the name, read once, and
-    /// its number among names, kNone until a call site takes it, so that
-    /// each name of a scan is looked up once.
-    std::vector<std::string_view> ofScan;
-    std::vector<std::uint32_t> numberOf;
+  /// By call name of a scan: the external name of the set it names, or null.
+  using InSet = std::vector<const ExternalName*>;
 
-    void Begin(const FileScan& scan) {
+  /// What resolving a part of the scans holds: the names of the part's
+  /// call sites as they are placed, each once, numbered in the part (held
+  /// by every part until they are joined, a name for each file that calls
+  /// it took 9.6 MB over a tree of 100,000 files), and, by call name of the
+  /// scan being resolved, what each name is, looked up once for all the
+  /// calls of that name (a name is called again and again: the 2.29 million
+  /// call sites of ten files of 70 MB, by a few thousand names).
+  struct PartResolution {
+    NameTable names;
+    /// The scan's call name, read once.
+    std::vector<std::string_view> ofScan;
+    /// Its number among names, kNone until a call site takes it.
+    std::vector<std::uint32_t> numberOf;
+    /// What it names in the set.
+    InSet inSet;
+
+    void Begin(const FileScan& scan, const ExternalNames& externalNames) {
       ofScan.assign(scan.callNames.begin(), scan.callNames.end());
       numberOf.assign(ofScan.size(), kNone);
+      inSet.clear();
+      for (const std::string_view name : ofScan) inSet.push_back(externalNames.Find(name));
     }
     std::uint32_t NumberOf(std::uint32_t name) {
       std::uint32_t& number = numberOf.at(name);
@@ -775,11 +778,12 @@ class GraphBuilder {
 
   /// Appends the call sites of the scan's raw calls to sites. A scan the
   /// graph owns gives up its reading as it goes, unless it is kept to the end.
-  void ResolveInto(KeptScan& kept, std::vector<CallSite>& sites, PartNames& names) const {
-    names.Begin(*kept.scan);
+  void ResolveInto(const KeptScan& kept, std::vector<CallSite>& sites,
+                   PartResolution& resolution) const {
+    resolution.Begin(*kept.scan, externalNames_);
     const auto place = [&](const RawCall& raw) {
-      if (auto resolved = Resolve(kept, raw)) {
-        sites.push_back(Placed(kept, raw, *resolved, names.NumberOf(raw.name)));
+      if (auto resolved = Resolve(kept, resolution.inSet, raw)) {
+        sites.push_back(Placed(kept, raw, *resolved, resolution.NumberOf(raw.name)));
       }
     };
     if (owned_ != nullptr && !KeptToTheEnd((*owned_)[kept.given])) {
@@ -789,10 +793,6 @@ class GraphBuilder {
     } else {
       for (const RawCall& raw : kept.scan->calls) place(raw);
     }
-    // Let go here, side by side: = {} would only empty it, and the lists
-    // of 100,000 scans then went one after the other at the end (0.01 to
-    // 0.018 s), held until then.
-    kept.inSet = std::vector<const ExternalName*>();
   }
 
   /// Appends the parts to list in their order, letting each go once moved,
@@ -811,17 +811,6 @@ class GraphBuilder {
       ProvideMemory(list.data() + list.size(), part.size() * sizeof(T), threads_);
       std::move(part.begin(), part.end(), std::back_inserter(list));
       LetGoOfRoom(part, threads_);
-    }
-  }
-
-  /// Each call name of the scan looked up among the external names once: a
-  /// name is called again and again (the 2.29 million call sites of ten
-  /// files of 70 MB, by a few thousand names).
-  void LookUpInSet(KeptScan& kept) const {
-    kept.inSet.clear();
-    kept.inSet.reserve(kept.scan->callNames.size());
-    for (const std::string_view name : kept.scan->callNames) {
-      kept.inSet.push_back(externalNames_.Find(name));
     }
   }
 
@@ -881,7 +870,8 @@ class GraphBuilder {
   /// basis and target and no more (Placed makes the rest), or none for a
   /// function candidate that names no procedure and no declared entry; it
   /// makes no copy of a name.
-  std::optional<CallSite> Resolve(const KeptScan& kept, const RawCall& raw) const {
+  std::optional<CallSite> Resolve(const KeptScan& kept, const InSet& inSet,
+                                  const RawCall& raw) const {
     const bool candidate = raw.kind == CallKind::kFunction;
     CallSite site;
     if (raw.DynamicForm()) {
@@ -890,7 +880,7 @@ class GraphBuilder {
       return site;
     }
     const Declaration* declaration = InnermostDeclaration(*kept.scan, raw);
-    if (declaration == nullptr) return ResolveInSet(kept, raw, ExternalBasis::kUndeclared);
+    if (declaration == nullptr) return ResolveInSet(inSet, raw, ExternalBasis::kUndeclared);
     switch (declaration->what) {
       case Declared::kProcedure:
         if (const auto target = kept.procedureOf.At(declaration->block)) {
@@ -899,9 +889,9 @@ class GraphBuilder {
           site.targetAt = InGraph(kept, declaration->at);
           return site;
         }
-        return ResolveInSet(kept, raw, ExternalBasis::kUndeclared);
+        return ResolveInSet(inSet, raw, ExternalBasis::kUndeclared);
       case Declared::kEntry:
-        return ResolveInSet(kept, raw, ExternalBasis::kDeclaredEntry);
+        return ResolveInSet(inSet, raw, ExternalBasis::kDeclaredEntry);
       case Declared::kBuiltin:
         if (candidate) return std::nullopt;
         site.resolution = Resolution::kExternal;
@@ -921,10 +911,10 @@ class GraphBuilder {
   /// The raw call resolved to the external name of the set it calls, else
   /// external on the basis given; a function candidate that calls nothing of
   /// the set is no call unless it is a declared entry.
-  std::optional<CallSite> ResolveInSet(const KeptScan& kept, const RawCall& raw,
-                                       ExternalBasis basis) const {
+  static std::optional<CallSite> ResolveInSet(const InSet& inSet, const RawCall& raw,
+                                              ExternalBasis basis) {
     CallSite site;
-    if (const ExternalName* external = kept.inSet[raw.name]) {
+    if (const ExternalName* external = inSet.at(raw.name)) {
       site.resolution = Resolution::kSet;
       site.target = external->procedure;
       site.targetAt = external->at;
