@@ -192,9 +192,10 @@ const Declaration* InnermostDeclaration(const FileScan& scan, const RawCall& cal
 /// innermost block around the call that declares the name; none where no
 /// block does, and none for a program name of CICS or SQL, which names a
 /// program, never a name of the PL/I text. declared holds, by block, the
-/// names it declares; the reader lets them go after: resolution reads the
-/// calls' notes, and looks no name up again (kept in the scan, the tables
-/// of the blocks took 56 bytes a block, and their buckets more).
+/// names it declares, as ReadStatements gives them; they go once the calls
+/// are decided: resolution reads the calls' notes, and looks no name up
+/// again (kept in the scan, the tables of the blocks took 56 bytes a block,
+/// and their buckets more).
 void DecideCalls(FileScan& scan, const std::vector<DeclaredNames>& declared);
 
 /// Ends the reading of a file: decides its calls (DecideCalls), then packs
