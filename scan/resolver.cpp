@@ -662,11 +662,10 @@ class GraphBuilder {
 
   /// The scans' calls are resolved side by side, each part of the scans
   /// into a list of its own, then joined in order. A large scan the graph
-  /// owns gives up each piece of its raw calls once resolved, and its reading
-  /// after, so that the call sites take the room the raw calls leave rather
-  /// than room beside them: over ten files of 70 MB, the 184 MB of call
-  /// sites came on top of 119 MB of raw calls and 52 MB of blocks, all held
-  /// at once.
+  /// owns gives up its raw calls once resolved, and its reading after, so
+  /// that they and its call sites are not all held at once: over ten files
+  /// of 70 MB, the 184 MB of call sites once came on top of 119 MB of raw
+  /// calls and 52 MB of blocks, read and not yet packed.
   void ResolveCalls() {
     std::size_t rawCalls = 0;
     for (const KeptScan& kept : scans_) rawCalls += kept.scan->calls.size();
@@ -690,7 +689,8 @@ class GraphBuilder {
       namesOf[part].ShrinkToFit();
     });
     // Giving the memory back walks the heaps: over the 100,000 small files
-    // of a tree, whose raw calls take 26 MB, that took 0.025 s and gave 3 MiB.
+    // of a tree, whose 1.24 million raw calls took 26 MB as they were read,
+    // that took 0.025 s and gave 3 MiB.
     constexpr std::size_t kWorthReturning = std::size_t{64} << 20;
     if (owned_ != nullptr && rawCalls * sizeof(RawCall) >= kWorthReturning) ReturnFreedMemory();
     JoinNames(namesOf, sitesOf);
@@ -816,7 +816,8 @@ class GraphBuilder {
 
   /// Whether a scan the graph owns keeps its raw calls and its reading
   /// until the scans are let go, side by side, at the end: one whose raw
-  /// calls fill no piece of the largest size. Its blocks are small enough
+  /// calls, as they were read, filled no piece of the largest size. Its
+  /// blocks are small enough
   /// to stay in the heaps when let go, where nothing made while resolving
   /// takes their room (the tree of 100,000 files peaks the same either
   /// way); let go one by one while resolving, on threads that then wait
