@@ -118,13 +118,11 @@ Workspace::Index Workspace::ReadFolders(const std::vector<std::string>& folders,
   // readings made in a list and moved over took that list's 24 MB beside
   // them.
   std::vector<std::unique_ptr<Reading>> readings(files.size());
-  scan::ForEachInStretches(
-      files.size(), threads,
-      [&](std::size_t file) {
-        readings[file] = std::make_unique<Reading>(
-            Reading{scan::ScanFile(files[file], settings, *finder), true});
-      },
-      scan::FilesAStretch(files.size(), threads));
+  scan::ReadInStretches(files.size(), threads,
+                        [&](std::size_t file, const std::shared_ptr<scan::PackedStore>& store) {
+                          readings[file] = std::make_unique<Reading>(
+                              Reading{scan::ScanFile(files[file], settings, *finder, store), true});
+                        });
   index.readings = Readings(std::move(readings));
   return index;
 }

@@ -1,6 +1,7 @@
 #include "scan/file_scan.h"
 
 #include <algorithm>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -107,9 +108,10 @@ void BlockCoding::Get(PackedReader& reader, State& /*state*/, Block& block) {
 
 void FinishScan(FileScan& scan, const std::vector<DeclaredNames>& declared) {
   DecideCalls(scan, declared);
-  scan.calls.Pack();
-  scan.callNames.Pack();
-  scan.blocks.Pack();
+  if (!scan.store) scan.store = std::make_shared<PackedStore>();
+  scan.calls.Pack(*scan.store);
+  scan.callNames.Pack(*scan.store);
+  scan.blocks.Pack(*scan.store);
 }
 
 std::size_t FilesAStretch(std::size_t files, unsigned threads) {

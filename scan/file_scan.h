@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -173,6 +174,9 @@ struct FileScan {
   /// Why the file could not be read, for its line on standard error: the
   /// system's reason, or "not text" (then files[0] is all there is).
   std::optional<std::string> failure;
+  /// Where the packed lists stand: shared by the scans of the files a
+  /// thread reads one after the other, and let go with the last of them.
+  std::shared_ptr<PackedStore> store;
 };
 
 /// How many files, one after the other in their order, a thread scans at a
@@ -199,7 +203,8 @@ const Declaration* InnermostDeclaration(const FileScan& scan, const RawCall& cal
 void DecideCalls(FileScan& scan, const std::vector<DeclaredNames>& declared);
 
 /// Ends the reading of a file: decides its calls (DecideCalls), then packs
-/// them, their names and its blocks, which nothing changes after.
+/// them, their names and its blocks, which nothing changes after, into the
+/// scan's store (one of its own where it has none).
 void FinishScan(FileScan& scan, const std::vector<DeclaredNames>& declared);
 
 }  // namespace karvo::scan

@@ -302,8 +302,10 @@ class IncludeStack final : public TokenFeed {
 
 }  // namespace
 
-FileScan ScanFile(const std::string& path, const ScanSettings& settings, IncludeFinder& finder) {
+FileScan ScanFile(const std::string& path, const ScanSettings& settings, IncludeFinder& finder,
+                  std::shared_ptr<PackedStore> store) {
   FileScan scan;
+  scan.store = std::move(store);
   IncludeStack stack(settings, finder, scan);
   std::vector<DeclaredNames> declared;
   if (stack.OpenFile(path)) declared = ReadStatements(stack, scan);

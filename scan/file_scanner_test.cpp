@@ -76,6 +76,31 @@ TEST_F(ScanFileTest, ReadsAMemberInPlaceAtItsOwnFileAndLines) {
   EXPECT_EQ(scan.blocks.begin()->endLine, 4U);
 }
 
+// The files of a stretch pack their lists into one store: each scan reads
+// its own while the others are let go.
+TEST_F(ScanFileTest, ScansReadInStretchesReadTheirOwnListsWhenOthersGo) {
+  constexpr std::size_t kFiles = 40;
+  std::vector<std::string> paths;
+  for (std::size_t f = 0; f < kFiles; ++f) {
+    paths.push_back(
+        Write("f" + std::to_string(f) + ".pli",
+              "P" + std::to_string(f) + ": PROC; CALL X" + std::to_string(f) + "; END;\n"));
+  }
+  std::vector<FileScan> scans(kFiles);
+  IncludeFinder finder(settings.includeDirectories, settings.includeExtensions);
+  ReadInStretches(kFiles, 2, [&](std::size_t file, const std::shared_ptr<PackedStore>& store) {
+    scans[file] = ScanFile(paths[file], settings, finder, store);
+  });
+  EXPECT_EQ(scans[0].store, scans[1].store) << "one store for a stretch";
+  for (std::size_t f = 0; f < kFiles; f += 2) scans[f] = FileScan();
+  for (std::size_t f = 1; f < kFiles; f += 2) {
+    EXPECT_EQ(Calls(scans[f]), (std::vector<std::string>{"0:1:" + std::to_string(f < 10 ? 16 : 17) +
+                                                         " X" + std::to_string(f)}));
+    ASSERT_EQ(scans[f].blocks.size(), 1U);
+    EXPECT_EQ(scans[f].blocks.begin()->names.at(0).name, "P" + std::to_string(f));
+  }
+}
+
 TEST_F(ScanFileTest, LooksInEachIncludeDirectoryAfterItsOwn) {
   const std::string main = Write("src/main.pli", "%INCLUDE LIB(COMMON);\nCALL X;\n");
   Write("copy/Common.CPY", "CALL FROM_COPY;\n");

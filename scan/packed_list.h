@@ -8,6 +8,8 @@
 #include <string_view>
 #include <utility>
 
+#include "scan/packed_store.h"
+
 namespace karvo::scan {
 
 /// Where packed bytes are written: counted only, for the room to make, or
@@ -78,10 +80,12 @@ inline std::uint32_t Stepped(std::uint32_t from, std::uint32_t written) {
 
 /// One file's list of something the reader finds (calls, blocks): while the
 /// file is read, a list the reader adds to and changes (Growing); once it
-/// is read, packed (Pack) into one block of a few bytes an item, read back
-/// in order. Held for every file until the graph is made, such lists took
-/// a block of the heap or more each, and their items room for fields that
-/// most leave empty.
+/// is read, packed (Pack) into a few bytes an item in the room of a store,
+/// read back in order. Held for every file until the graph is made, such
+/// lists took a block of the heap or more each, and their items room for
+/// fields that most leave empty. The packed bytes stand in the store: a
+/// copy of the list reads the same bytes, and either is read only while
+/// the store lives (a file's scan holds its store).
 ///
 /// Coding gives the packed form: a State that both ways start from and
 /// carry from item to item, Put(item, state, writer) and Get(reader, state,
@@ -93,19 +97,26 @@ class PackedList {
   class const_iterator;
 
   PackedList() = default;
-  PackedList(const PackedList& other) : count_(other.count_), bytes_(other.bytes_) {
+  PackedList(const PackedList& other)
+      : packed_(other.packed_), count_(other.count_), bytes_(other.bytes_) {
     if (other.growing_) growing_ = std::make_unique<List>(*other.growing_);
-    if (other.packed_) {
-      packed_.reset(new std::uint8_t[bytes_]);
-      std::copy_n(other.packed_.get(), bytes_, packed_.get());
-    }
   }
   PackedList& operator=(const PackedList& other) {
     if (this != &other) *this = PackedList(other);
     return *this;
   }
-  PackedList(PackedList&&) noexcept = default;
-  PackedList& operator=(PackedList&&) noexcept = default;
+  PackedList(PackedList&& other) noexcept
+      : growing_(std::move(other.growing_)),
+        packed_(std::exchange(other.packed_, nullptr)),
+        count_(std::exchange(other.count_, 0)),
+        bytes_(std::exchange(other.bytes_, 0)) {}
+  PackedList& operator=(PackedList&& other) noexcept {
+    growing_ = std::move(other.growing_);
+    packed_ = std::exchange(other.packed_, nullptr);
+    count_ = std::exchange(other.count_, 0);
+    bytes_ = std::exchange(other.bytes_, 0);
+    return *this;
+  }
 
   /// The list while the file is read. Empty, and not to be added to, once packed.
   List& Growing() {
@@ -113,9 +124,10 @@ class PackedList {
     return *growing_;
   }
 
-  /// Packs the items of Growing(), which goes. Items that would take 4 GiB
-  /// or more packed (billions of calls in one file) stay as they are.
-  void Pack() {
+  /// Packs the items of Growing(), which goes, into room of the store.
+  /// Items that would take 4 GiB or more packed (billions of calls in one
+  /// file) stay as they are.
+  void Pack(PackedStore& store) {
     if (!growing_ || growing_->empty()) {
       growing_.reset();
       return;
@@ -124,14 +136,13 @@ class PackedList {
     PackedWriter counter;
     for (const value_type& item : *growing_) Coding::Put(item, counted, counter);
     if (counter.size() > kMostBytes || growing_->size() > kMostBytes) return;
-    // Not zeroed first: every byte is written below.
-    std::unique_ptr<std::uint8_t[]> packed(new std::uint8_t[counter.size()]);
+    std::uint8_t* const packed = store.Room(counter.size());
     typename Coding::State written;
-    PackedWriter writer(packed.get());
+    PackedWriter writer(packed);
     for (const value_type& item : *growing_) Coding::Put(item, written, writer);
     count_ = static_cast<std::uint32_t>(growing_->size());
     bytes_ = static_cast<std::uint32_t>(counter.size());
-    packed_ = std::move(packed);
+    packed_ = packed;
     growing_.reset();
   }
 
@@ -142,7 +153,7 @@ class PackedList {
   bool empty() const { return size() == 0; }
   /// The items in order, packed or not.
   const_iterator begin() const {
-    if (packed_) return const_iterator(packed_.get(), count_);
+    if (packed_) return const_iterator(packed_, count_);
     return growing_ ? const_iterator(std::as_const(*growing_).begin()) : end();
   }
   const_iterator end() const {
@@ -164,7 +175,7 @@ class PackedList {
   /// read and the packed one beside it took 48 to 56: the list read is
   /// made only while the file is read.
   std::unique_ptr<List> growing_;
-  std::unique_ptr<std::uint8_t[]> packed_;
+  const std::uint8_t* packed_ = nullptr;
   std::uint32_t count_ = 0;
   std::uint32_t bytes_ = 0;
 };

@@ -60,7 +60,8 @@ TEST(RawCallsTest, PackedCallsReadBackAsTheyWereAdded) {
     expected.push_back(Described(call));
   }
   EXPECT_EQ(Described(calls), expected) << "the list while it grows";
-  calls.Pack();
+  PackedStore store;
+  calls.Pack(store);
   EXPECT_TRUE(calls.Growing().empty());
   EXPECT_EQ(calls.size(), expected.size());
   EXPECT_EQ(Described(calls), expected) << "packed";
@@ -71,12 +72,13 @@ TEST(RawCallsTest, PackedCallsReadBackAsTheyWereAdded) {
   calls.TakeEach([&](const RawCall& call) { taken.push_back(Described(call)); });
   EXPECT_EQ(taken, expected);
   EXPECT_TRUE(calls.empty());
-  EXPECT_EQ(Described(copy), expected) << "the copy keeps its own";
+  EXPECT_EQ(Described(copy), expected) << "the copy reads on in the store";
 }
 
 TEST(RawCallsTest, NoCallsPackToNothing) {
   RawCalls calls;
-  calls.Pack();
+  PackedStore store;
+  calls.Pack(store);
   EXPECT_TRUE(calls.empty());
   EXPECT_EQ(calls.begin(), calls.end());
   int taken = 0;

@@ -661,11 +661,11 @@ class GraphBuilder {
   }
 
   /// The scans' calls are resolved side by side, each part of the scans
-  /// into a list of its own, then joined in order. A large scan the graph
-  /// owns gives up its raw calls once resolved, and its reading after, so
-  /// that they and its call sites are not all held at once: over ten files
-  /// of 70 MB, the 184 MB of call sites once came on top of 119 MB of raw
-  /// calls and 52 MB of blocks, read and not yet packed.
+  /// into a list of its own, then joined in order. A scan the graph owns
+  /// gives up its raw calls once resolved, and its reading after, so that
+  /// they and its call sites are not all held at once: over ten files of 70
+  /// MB, the 184 MB of call sites once came on top of 119 MB of raw calls
+  /// and 52 MB of blocks, read and not yet packed.
   void ResolveCalls() {
     std::size_t rawCalls = 0;
     for (const KeptScan& kept : scans_) rawCalls += kept.scan->calls.size();
@@ -777,7 +777,7 @@ class GraphBuilder {
   }
 
   /// Appends the call sites of the scan's raw calls to sites. A scan the
-  /// graph owns gives up its reading as it goes, unless it is kept to the end.
+  /// graph owns gives up its reading as it goes.
   void ResolveInto(const KeptScan& kept, std::vector<CallSite>& sites,
                    PartResolution& resolution) const {
     resolution.Begin(*kept.scan, externalNames_);
@@ -786,7 +786,7 @@ class GraphBuilder {
         sites.push_back(Placed(kept, raw, *resolved, resolution.NumberOf(raw.name)));
       }
     };
-    if (owned_ != nullptr && !KeptToTheEnd((*owned_)[kept.given])) {
+    if (owned_ != nullptr) {
       FileScan& scan = (*owned_)[kept.given];
       scan.calls.TakeEach(place);
       ReleaseReading(scan);
@@ -814,23 +814,15 @@ class GraphBuilder {
     }
   }
 
-  /// Whether a scan the graph owns keeps its raw calls and its reading
-  /// until the scans are let go, side by side, at the end: one whose raw
-  /// calls, as they were read, filled no piece of the largest size. Its
-  /// blocks are small enough
-  /// to stay in the heaps when let go, where nothing made while resolving
-  /// takes their room (the tree of 100,000 files peaks the same either
-  /// way); let go one by one while resolving, on threads that then wait
-  /// for each other's heaps, they took 0.065 s of the 0.12 s of its calls.
-  static bool KeptToTheEnd(const FileScan& scan) {
-    return scan.calls.size() < ChunkedList<RawCall>::kLargestChunk;
-  }
-
   /// Nothing reads the call names and the blocks of a scan again once its
-  /// raw calls are taken; its includes and findings are still merged.
+  /// raw calls are taken; its includes and findings are still merged. Its
+  /// store goes with the last scan that holds it, and with it the memory
+  /// of their packed lists, back to the system: the scans of a stretch of
+  /// files, read one after the other, are resolved so too.
   static void ReleaseReading(FileScan& scan) {
     LetGo(scan.callNames);
     scan.blocks = Blocks();
+    scan.store.reset();
   }
 
   /// Whether pair(list[i], list[i + 1]) holds for some i, looked at side by

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <streambuf>
@@ -379,10 +380,10 @@ std::vector<FileScan> ScanFiles(const std::vector<std::string>& files, const Sca
   // Each file is read once in a run: the finder keeps the texts of the
   // members, which thousands of files may read in place.
   IncludeFinder finder(settings.includeDirectories, settings.includeExtensions, true);
-  ForEachInStretches(
-      files.size(), threads,
-      [&](std::size_t file) { scans[file] = ScanFile(files[file], settings, finder); },
-      FilesAStretch(files.size(), threads));
+  ReadInStretches(files.size(), threads,
+                  [&](std::size_t file, const std::shared_ptr<PackedStore>& store) {
+                    scans[file] = ScanFile(files[file], settings, finder, store);
+                  });
   return scans;
 }
 
