@@ -110,19 +110,21 @@ Workspace::Index Workspace::ReadFolders(const std::vector<std::string>& folders,
                                         std::shared_ptr<scan::IncludeFinder> finder,
                                         unsigned threads, std::promise<std::size_t> listed) {
   Index index;
-  const std::vector<std::string> files = folders.empty()
-                                             ? std::vector<std::string>{}
-                                             : scan::WalkPaths(folders, extensions, threads).files;
+  // Each path is moved into its file's scan, which holds it.
+  std::vector<std::string> files = folders.empty()
+                                       ? std::vector<std::string>{}
+                                       : scan::WalkPaths(folders, extensions, threads).files;
   listed.set_value(files.size());
   // Each file is read into a block of its own, in its place in the list:
   // readings made in a list and moved over took that list's 24 MB beside
   // them.
   std::vector<std::unique_ptr<Reading>> readings(files.size());
-  scan::ReadInStretches(files.size(), threads,
-                        [&](std::size_t file, const std::shared_ptr<scan::PackedStore>& store) {
-                          readings[file] = std::make_unique<Reading>(
-                              Reading{scan::ScanFile(files[file], settings, *finder, store), true});
-                        });
+  scan::ReadInStretches(
+      files.size(), threads,
+      [&](std::size_t file, const std::shared_ptr<scan::PackedStore>& store) {
+        readings[file] = std::make_unique<Reading>(
+            Reading{scan::ScanFile(std::move(files[file]), settings, *finder, store), true});
+      });
   index.readings = Readings(std::move(readings));
   return index;
 }

@@ -68,12 +68,12 @@ class IncludeStack final : public TokenFeed {
 
   /// Opens the file named for the scan; false when it cannot be read or is
   /// not text (FileScan::failure tells why).
-  bool OpenFile(const std::string& path) {
+  bool OpenFile(std::string path) {
     // Its identity is found with the first member, as most files include
     // none and the canonical path costs a system call per directory.
     StackEntry entry;
-    scan_.files.push_back({path, 0, Margins{}});
-    if (!OpenLexer(entry, path)) return false;
+    scan_.files.push_back({std::move(path), 0, Margins{}});
+    if (!OpenLexer(entry, scan_.files.front().path)) return false;
     stack_.push_back(std::move(entry));
     return true;
   }
@@ -302,13 +302,13 @@ class IncludeStack final : public TokenFeed {
 
 }  // namespace
 
-FileScan ScanFile(const std::string& path, const ScanSettings& settings, IncludeFinder& finder,
+FileScan ScanFile(std::string path, const ScanSettings& settings, IncludeFinder& finder,
                   std::shared_ptr<PackedStore> store) {
   FileScan scan;
   scan.store = std::move(store);
   IncludeStack stack(settings, finder, scan);
   std::vector<DeclaredNames> declared;
-  if (stack.OpenFile(path)) declared = ReadStatements(stack, scan);
+  if (stack.OpenFile(std::move(path))) declared = ReadStatements(stack, scan);
   FinishScan(scan, declared);
   return scan;
 }
@@ -323,9 +323,9 @@ FileScan ScanText(const std::string& path, std::string_view text, const ScanSett
   return scan;
 }
 
-FileScan ScanFile(const std::string& path, const ScanSettings& settings) {
+FileScan ScanFile(std::string path, const ScanSettings& settings) {
   IncludeFinder finder(settings.includeDirectories, settings.includeExtensions);
-  return ScanFile(path, settings, finder);
+  return ScanFile(std::move(path), settings, finder);
 }
 
 }  // namespace karvo::scan

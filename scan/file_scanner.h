@@ -32,11 +32,11 @@ struct ScanSettings {
 /// includes and findings. Its lists are packed into the store given, or
 /// into one of its own. Safe to call for different files at the same time,
 /// with one finder for them all (and a store for each thread).
-FileScan ScanFile(const std::string& path, const ScanSettings& settings, IncludeFinder& finder,
+FileScan ScanFile(std::string path, const ScanSettings& settings, IncludeFinder& finder,
                   std::shared_ptr<PackedStore> store = nullptr);
 
 /// The same with a finder of its own.
-FileScan ScanFile(const std::string& path, const ScanSettings& settings);
+FileScan ScanFile(std::string path, const ScanSettings& settings);
 
 /// The chunks in which the store of a stretch of files makes room: four
 /// pages, which the packed lists of a stretch of 64 small files (some 12

@@ -27,9 +27,10 @@ enum ScanExitStatus : int {
 };
 
 /// Scans the files, threads of them at a time, each with ScanFile; the
-/// scans are in the order of files, whatever the threads. Threads that
-/// cannot be started leave their files to the others.
-std::vector<FileScan> ScanFiles(const std::vector<std::string>& files, const ScanSettings& settings,
+/// scans are in the order of files, whatever the threads, and each holds
+/// its file's path, moved there. Threads that cannot be started leave their
+/// files to the others.
+std::vector<FileScan> ScanFiles(std::vector<std::string> files, const ScanSettings& settings,
                                 unsigned threads);
 
 /// Leaves out the findings of the disabled rules (--disable).
