@@ -56,6 +56,8 @@ class PackedReader {
       if ((byte & 0x80) == 0) return number;
     }
   }
+  /// Where the next byte is read.
+  const std::uint8_t* At() const { return at_; }
   std::string_view Text() {
     const std::uint64_t size = LongNumber();
     const std::string_view text(reinterpret_cast<const char*>(at_), size);
@@ -97,8 +99,7 @@ class PackedList {
   class const_iterator;
 
   PackedList() = default;
-  PackedList(const PackedList& other)
-      : packed_(other.packed_), count_(other.count_), bytes_(other.bytes_) {
+  PackedList(const PackedList& other) : packed_(other.packed_) {
     if (other.growing_) growing_ = std::make_unique<List>(*other.growing_);
   }
   PackedList& operator=(const PackedList& other) {
@@ -106,15 +107,10 @@ class PackedList {
     return *this;
   }
   PackedList(PackedList&& other) noexcept
-      : growing_(std::move(other.growing_)),
-        packed_(std::exchange(other.packed_, nullptr)),
-        count_(std::exchange(other.count_, 0)),
-        bytes_(std::exchange(other.bytes_, 0)) {}
+      : growing_(std::move(other.growing_)), packed_(std::exchange(other.packed_, nullptr)) {}
   PackedList& operator=(PackedList&& other) noexcept {
     growing_ = std::move(other.growing_);
     packed_ = std::exchange(other.packed_, nullptr);
-    count_ = std::exchange(other.count_, 0);
-    bytes_ = std::exchange(other.bytes_, 0);
     return *this;
   }
 
@@ -124,36 +120,34 @@ class PackedList {
     return *growing_;
   }
 
-  /// Packs the items of Growing(), which goes, into room of the store.
-  /// Items that would take 4 GiB or more packed (billions of calls in one
-  /// file) stay as they are.
+  /// Packs the items of Growing(), which goes, into room of the store:
+  /// their count, then the items.
   void Pack(PackedStore& store) {
     if (!growing_ || growing_->empty()) {
       growing_.reset();
       return;
     }
-    typename Coding::State counted;
     PackedWriter counter;
-    for (const value_type& item : *growing_) Coding::Put(item, counted, counter);
-    if (counter.size() > kMostBytes || growing_->size() > kMostBytes) return;
+    Write(counter);
     std::uint8_t* const packed = store.Room(counter.size());
-    typename Coding::State written;
     PackedWriter writer(packed);
-    for (const value_type& item : *growing_) Coding::Put(item, written, writer);
-    count_ = static_cast<std::uint32_t>(growing_->size());
-    bytes_ = static_cast<std::uint32_t>(counter.size());
+    Write(writer);
     packed_ = packed;
     growing_.reset();
   }
 
   std::size_t size() const {
-    if (packed_) return count_;
+    if (packed_) return PackedReader(packed_).LongNumber();
     return growing_ ? growing_->size() : 0;
   }
   bool empty() const { return size() == 0; }
   /// The items in order, packed or not.
   const_iterator begin() const {
-    if (packed_) return const_iterator(packed_, count_);
+    if (packed_) {
+      PackedReader reader(packed_);
+      const std::size_t count = reader.LongNumber();
+      return const_iterator(reader.At(), count);
+    }
     return growing_ ? const_iterator(std::as_const(*growing_).begin()) : end();
   }
   const_iterator end() const {
@@ -169,15 +163,18 @@ class PackedList {
   }
 
  private:
-  static constexpr std::size_t kMostBytes = 0xFFFFFFFF;
+  void Write(PackedWriter& writer) const {
+    writer.Number(growing_->size());
+    typename Coding::State state;
+    for (const value_type& item : *growing_) Coding::Put(item, state, writer);
+  }
 
-  /// Each list takes 24 bytes in the scan of every file, where the list
+  /// Each list takes 16 bytes in the scan of every file, where the list
   /// read and the packed one beside it took 48 to 56: the list read is
-  /// made only while the file is read.
+  /// made only while the file is read, and the count of the packed items
+  /// stands before them.
   std::unique_ptr<List> growing_;
   const std::uint8_t* packed_ = nullptr;
-  std::uint32_t count_ = 0;
-  std::uint32_t bytes_ = 0;
 };
 
 /// Walks the list while the file is read, and reads the packed items after.

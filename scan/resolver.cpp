@@ -54,7 +54,7 @@ struct KeptScan {
   std::uint32_t given = 0;
   Stretch<std::uint32_t> fileIndex;  ///< by the scan's own file index
   /// By block: the procedure it stands in, its own or the nearest around it.
-  Stretch<std::optional<std::uint32_t>> procedureOf;
+  Stretch<OptionalIndex> procedureOf;
 };
 
 /// By path, what visit(i, add) adds with add(path, value) for every i below
@@ -356,7 +356,7 @@ class GraphBuilder {
   void LetGoOfScans() {
     scans_ = std::vector<KeptScan>();
     fileIndexes_ = std::vector<std::uint32_t>();
-    procedureOfBlocks_ = std::vector<std::optional<std::uint32_t>>();
+    procedureOfBlocks_ = std::vector<OptionalIndex>();
     externalNames_ = ExternalNames(0);
   }
 
@@ -378,7 +378,7 @@ class GraphBuilder {
     Location at;
     const KeptScan* kept = nullptr;
     std::uint32_t block = 0;
-    std::optional<std::uint32_t>* id = nullptr;  ///< the block's in KeptScan::procedureOf
+    OptionalIndex* id = nullptr;  ///< the block's in KeptScan::procedureOf
   };
 
   /// One list of files in byte order of their paths, each path once, its
@@ -541,7 +541,7 @@ class GraphBuilder {
   /// Whether the reading is the first of its procedure: the one that makes it.
   static bool FirstReading(const std::vector<const Reading*>& firsts, const KeptScan& kept,
                            std::uint32_t block) {
-    const Reading& first = *firsts.at(kept.procedureOf.At(block).value());
+    const Reading& first = *firsts.at(*kept.procedureOf.At(block));
     return first.kept == &kept && first.block == block;
   }
 
@@ -559,8 +559,7 @@ class GraphBuilder {
         kept.procedureOf.At(b) = around;
       } else if (FirstReading(firsts, kept, b)) {
         const bool external = !block.parent || kinds.at(*block.parent) == BlockKind::kPackage;
-        graph_.procedures[kept.procedureOf[b].value()] =
-            MakeProcedure(kept, block, around, external);
+        graph_.procedures[*kept.procedureOf[b]] = MakeProcedure(kept, block, around, external);
       }
       ++b;
     }
@@ -577,7 +576,7 @@ class GraphBuilder {
                                const std::vector<const Reading*>& firsts) {
     std::vector<const KeptScan*> readAgain;
     for (const Reading& reading : readings) {
-      if (firsts[reading.id->value()] != &reading) readAgain.push_back(reading.kept);
+      if (firsts[**reading.id] != &reading) readAgain.push_back(reading.kept);
     }
     // The scans stand in their order in one list.
     std::sort(readAgain.begin(), readAgain.end());
@@ -586,7 +585,7 @@ class GraphBuilder {
       std::uint32_t b = 0;
       for (const Block& block : kept->scan->blocks) {
         if (block.kind == BlockKind::kProcedure && !FirstReading(firsts, *kept, b)) {
-          AddNamesOfReading(*kept, block, graph_.procedures[kept->procedureOf[b].value()]);
+          AddNamesOfReading(*kept, block, graph_.procedures[*kept->procedureOf[b]]);
         }
         ++b;
       }
@@ -1199,7 +1198,7 @@ class GraphBuilder {
   std::vector<KeptScan> scans_;
   /// The stretches of the scans: KeptScan::fileIndex and procedureOf.
   std::vector<std::uint32_t> fileIndexes_;
-  std::vector<std::optional<std::uint32_t>> procedureOfBlocks_;
+  std::vector<OptionalIndex> procedureOfBlocks_;
   unsigned threads_;
   GraphFindings findings_;
   /// Where the findings of the calls stand among the graph's findings.
