@@ -106,11 +106,32 @@ void BlockCoding::Get(PackedReader& reader, State& /*state*/, Block& block) {
   }
 }
 
+void DeclarationCoding::Put(const Declaration& declaration, State& /*state*/,
+                            PackedWriter& writer) {
+  writer.Byte(static_cast<std::uint8_t>(declaration.what));
+  if (declaration.what != Declared::kProcedure) return;
+  writer.Number(declaration.block);
+  writer.Number(declaration.at.file);
+  writer.Number(declaration.at.line);
+  writer.Number(declaration.at.column);
+}
+
+void DeclarationCoding::Get(PackedReader& reader, State& /*state*/, Declaration& declaration) {
+  declaration = Declaration{};
+  declaration.what = static_cast<Declared>(reader.Byte());
+  if (declaration.what != Declared::kProcedure) return;
+  declaration.block = reader.Number();
+  declaration.at.file = reader.Number();
+  declaration.at.line = reader.Number();
+  declaration.at.column = reader.Number();
+}
+
 void FinishScan(FileScan& scan, const std::vector<DeclaredNames>& declared) {
   DecideCalls(scan, declared);
   if (!scan.store) scan.store = std::make_shared<PackedStore>();
   scan.calls.Pack(*scan.store);
   scan.callNames.Pack(*scan.store);
+  scan.deciding.Pack(*scan.store);
   scan.blocks.Pack(*scan.store);
 }
 
@@ -121,13 +142,15 @@ std::size_t FilesAStretch(std::size_t files, unsigned threads) {
   return std::clamp<std::size_t>(files / stretches, 1, kMostFiles);
 }
 
-const Declaration* InnermostDeclaration(const FileScan& scan, const RawCall& call) {
-  return call.decider ? &scan.deciding.at(*call.decider) : nullptr;
+const Declaration* InnermostDeclaration(const std::vector<Declaration>& deciding,
+                                        const RawCall& call) {
+  return call.decider ? &deciding.at(*call.decider) : nullptr;
 }
 
 void DecideCalls(FileScan& scan, const std::vector<DeclaredNames>& declared) {
   std::unordered_map<const Declaration*, std::uint32_t> indexOf;
-  scan.deciding.clear();
+  std::vector<Declaration>& deciding = scan.deciding.Growing();
+  deciding.clear();
   const std::vector<Block>& blocks = scan.blocks.Growing();
   const NameList& names = scan.callNames.Growing();
   for (RawCall& call : scan.calls.Growing()) {
@@ -137,11 +160,10 @@ void DecideCalls(FileScan& scan, const std::vector<DeclaredNames>& declared) {
       continue;
     }
     const auto [found, added] =
-        indexOf.try_emplace(declaration, static_cast<std::uint32_t>(scan.deciding.size()));
-    if (added) scan.deciding.push_back(*declaration);
+        indexOf.try_emplace(declaration, static_cast<std::uint32_t>(deciding.size()));
+    if (added) deciding.push_back(*declaration);
     call.decider = found->second;
   }
-  scan.deciding.shrink_to_fit();
 }
 
 }  // namespace karvo::scan

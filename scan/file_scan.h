@@ -87,6 +87,18 @@ struct NameCoding {
 /// of the heap a file and 8 bytes a name for where it ends.
 using CallNames = PackedList<NameList, NameCoding>;
 
+/// A declaration packed: what it declares, then its block and place where
+/// it declares a procedure.
+struct DeclarationCoding {
+  struct State {};
+  static void Put(const Declaration& declaration, State& state, PackedWriter& writer);
+  static void Get(PackedReader& reader, State& state, Declaration& declaration);
+};
+
+/// The declarations that decide one file's raw calls, each once, packed
+/// with them: a call's decider is its place in the list.
+using Decidings = PackedList<std::vector<Declaration>, DeclarationCoding>;
+
 /// The names a block declares, with what as; they hold for the whole block.
 class DeclaredNames {
  public:
@@ -166,7 +178,7 @@ struct FileScan {
   CallNames callNames;
   /// The declarations that decide the raw calls, each once: all that
   /// resolution reads of the blocks' declarations.
-  std::vector<Declaration> deciding;
+  Decidings deciding;
   std::vector<Include> includes;
   /// What reading found: comments and strings left open, members not
   /// found, includes that include themselves, a file that is not text.
@@ -188,9 +200,11 @@ struct FileScan {
 std::size_t FilesAStretch(std::size_t files, unsigned threads);
 
 /// The declaration that decides what the call's name is, once DecideCalls
-/// has noted it: that of the innermost block around the call that declares
-/// the name; none where no block does.
-const Declaration* InnermostDeclaration(const FileScan& scan, const RawCall& call);
+/// has noted it, among the scan's deciding declarations read into a list:
+/// that of the innermost block around the call that declares the name;
+/// none where no block does.
+const Declaration* InnermostDeclaration(const std::vector<Declaration>& deciding,
+                                        const RawCall& call);
 
 /// Notes in each raw call the declaration that decides it: that of the
 /// innermost block around the call that declares the name; none where no
@@ -203,8 +217,9 @@ const Declaration* InnermostDeclaration(const FileScan& scan, const RawCall& cal
 void DecideCalls(FileScan& scan, const std::vector<DeclaredNames>& declared);
 
 /// Ends the reading of a file: decides its calls (DecideCalls), then packs
-/// them, their names and its blocks, which nothing changes after, into the
-/// scan's store (one of its own where it has none).
+/// them, their names, their deciding declarations and its blocks, which
+/// nothing changes after, into the scan's store (one of its own where it
+/// has none).
 void FinishScan(FileScan& scan, const std::vector<DeclaredNames>& declared);
 
 }  // namespace karvo::scan

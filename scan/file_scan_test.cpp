@@ -47,17 +47,18 @@ TEST(DecideCalls, NotesTheDeclarationOfTheNearestBlockThatDeclaresTheName) {
   const std::vector<RawCall> calls(scan.calls.begin(), scan.calls.end());
   ASSERT_EQ(calls.size(), 5U);
   ASSERT_EQ(scan.deciding.size(), 2U);
-  const Declaration* e = InnermostDeclaration(scan, calls[0]);
-  const Declaration* q = InnermostDeclaration(scan, calls[1]);
+  const std::vector<Declaration> deciding(scan.deciding.begin(), scan.deciding.end());
+  const Declaration* e = InnermostDeclaration(deciding, calls[0]);
+  const Declaration* q = InnermostDeclaration(deciding, calls[1]);
   ASSERT_NE(e, nullptr);
   ASSERT_NE(q, nullptr);
   EXPECT_EQ(e->what, Declared::kVariable);
   EXPECT_EQ(q->what, Declared::kProcedure);
   EXPECT_EQ(q->block, 1U);
   EXPECT_EQ(q->at, (Location{0, 5, 3}));
-  EXPECT_EQ(InnermostDeclaration(scan, calls[2]), q);
-  EXPECT_EQ(InnermostDeclaration(scan, calls[3]), nullptr);
-  EXPECT_EQ(InnermostDeclaration(scan, calls[4]), nullptr);
+  EXPECT_EQ(InnermostDeclaration(deciding, calls[2]), q);
+  EXPECT_EQ(InnermostDeclaration(deciding, calls[3]), nullptr);
+  EXPECT_EQ(InnermostDeclaration(deciding, calls[4]), nullptr);
 }
 
 std::string Described(const Location& at) {
@@ -123,6 +124,31 @@ TEST(FinishScan, PackedBlocksCallsAndNamesReadBackAsTheyWereAdded) {
   EXPECT_EQ(read, expected);
   ASSERT_EQ(scan.calls.size(), 1U);
   EXPECT_EQ(scan.calls.begin()->block, 4U);
+}
+
+// A procedure's declaration keeps its block and place, the largest each
+// holds among them; the others what they declare.
+TEST(FinishScan, PackedDecidingDeclarationsReadBackAsTheyWereAdded) {
+  constexpr std::uint32_t kMost = 0xFFFFFFFE;
+  const std::vector<Declaration> table = {
+      {Declared::kProcedure, 7, {2, 40, 3}},
+      {Declared::kEntry, 0, {}},
+      {Declared::kProcedure, kMost, {0x7FFF, kMost, kMost}},
+      {Declared::kEntryVariable, 0, {}},
+      {Declared::kBuiltin, 0, {}},
+      {Declared::kVariable, 0, {}},
+  };
+  Decidings deciding;
+  deciding.Growing() = table;
+  PackedStore store;
+  deciding.Pack(store);
+  const std::vector<Declaration> read(deciding.begin(), deciding.end());
+  ASSERT_EQ(read.size(), table.size());
+  for (std::size_t d = 0; d < table.size(); ++d) {
+    EXPECT_EQ(read[d].what, table[d].what) << d;
+    EXPECT_EQ(read[d].block, table[d].block) << d;
+    EXPECT_EQ(read[d].at, table[d].at) << d;
+  }
 }
 
 TEST(DeclaredNames, KeepsTheFirstDeclarationOfANameAndOnlyTheNamesKept) {

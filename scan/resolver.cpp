@@ -7,6 +7,7 @@
 #include <iterator>
 #include <limits>
 #include <map>
+#include <memory>
 #include <numeric>
 #include <optional>
 #include <stdexcept>
@@ -46,15 +47,38 @@ class Stretch {
   std::size_t size_ = 0;
 };
 
+/// What making the graph reads of a scan once its files, includes and
+/// findings are in the graph: its packed lists, and the store they stand in.
+struct ScanReading {
+  Blocks blocks;
+  RawCalls calls;
+  CallNames callNames;
+  Decidings deciding;
+  std::shared_ptr<PackedStore> store;
+
+  /// Moved out of a scan the graph owns, which can then go.
+  static ScanReading TakenFrom(FileScan& scan) {
+    return {std::move(scan.blocks), std::move(scan.calls), std::move(scan.callNames),
+            std::move(scan.deciding), std::move(scan.store)};
+  }
+  /// Shared with a scan the graph leaves as it is: the packed lists are
+  /// views of the same store.
+  static ScanReading SharedWith(const FileScan& scan) {
+    return {scan.blocks, scan.calls, scan.callNames, scan.deciding, scan.store};
+  }
+};
+
 /// A file scan that the graph takes in, with where its files and its
 /// procedure blocks stand in the graph.
 struct KeptScan {
+  /// None once the scans the graph owns are let go.
   const FileScan* scan = nullptr;
   /// Its place among the scans given.
   std::uint32_t given = 0;
   Stretch<std::uint32_t> fileIndex;  ///< by the scan's own file index
   /// By block: the procedure it stands in, its own or the nearest around it.
   Stretch<OptionalIndex> procedureOf;
+  ScanReading reading;
 };
 
 /// By path, what visit(i, add) adds with add(path, value) for every i below
@@ -320,11 +344,23 @@ class CycleWays {
 
 /// Builds the graph from the kept scans, one step after the other, each
 /// reading what the ones before it made.
+/// Lets go of the scans side by side: one after the other, the 100,000
+/// scans of a tree took 0.1 s. Each gives up every block it holds here:
+/// assigned an empty scan, each kept the text of its call names, which went
+/// one after the other with the list (0.02 to 0.03 s).
+void LetGoOfScanList(std::vector<FileScan>& scans, unsigned threads) {
+  ForEachInStretches(
+      scans.size(), threads, [&](std::size_t i) { LetGo(scans[i]); },
+      FilesAStretch(scans.size(), threads));
+  LetGoOfRoom(scans, threads);
+}
+
 class GraphBuilder {
  public:
-  /// With owned, the scans given are those it holds, and the raw calls and
-  /// blocks of each are let go once its calls are resolved, so that they
-  /// and the call sites are not all held at once.
+  /// With owned, the scans given are those it holds: each is let go once
+  /// its files, includes and findings are in the graph, its reading taken
+  /// by its kept scan, and that once its calls are resolved, so that the
+  /// scans, their reading and the graph are not all held at once.
   GraphBuilder(const std::vector<const FileScan*>& scans, unsigned threads,
                std::vector<FileScan>* owned, GraphFindings findings)
       : owned_(owned), threads_(threads), findings_(findings) {
@@ -332,17 +368,19 @@ class GraphBuilder {
     ReserveProvided(scans_, static_cast<std::size_t>(std::count(kept.begin(), kept.end(), true)),
                     threads);
     for (std::size_t i = 0; i < scans.size(); ++i) {
-      if (kept[i]) scans_.push_back(KeptScan{scans[i], static_cast<std::uint32_t>(i), {}, {}});
+      if (kept[i]) scans_.push_back(KeptScan{scans[i], static_cast<std::uint32_t>(i), {}, {}, {}});
     }
   }
 
   Graph Build() {
     MergeFiles();
+    TakeReadings();
+    MergeIncludes();
+    if (findings_ == GraphFindings::kMade) MergeReadingFindings();
+    LetGoOfGivenScans();
     MakeProcedures();
     CollectExternalNames();
     ResolveCalls();
-    MergeIncludes();
-    if (findings_ == GraphFindings::kMade) MergeReadingFindings();
     LetGoOfScans();
     if (findings_ == GraphFindings::kMade) AddGraphFindings();
     return std::move(graph_);
@@ -371,6 +409,29 @@ class GraphBuilder {
     AddCallFindings();
     AddUnusedProcedureFindings(graph_.findings);
     SortFindings();
+  }
+
+  /// Each kept scan takes the reading of its scan: moved out of one the
+  /// graph owns, shared with one it does not.
+  void TakeReadings() {
+    ForEachInStretches(
+        scans_.size(), threads_,
+        [&](std::size_t k) {
+          KeptScan& kept = scans_[k];
+          kept.reading = owned_ != nullptr ? ScanReading::TakenFrom((*owned_)[kept.given])
+                                           : ScanReading::SharedWith(*kept.scan);
+        },
+        FilesAStretch(scans_.size(), threads_));
+  }
+
+  /// The scans the graph owns go once their files, includes and findings
+  /// are in the graph and their readings taken, before the procedures are
+  /// made: held to the end, their list alone (192 bytes a scan) stood in
+  /// the peak, and a tree of 100,000 files peaked at 109.7 MiB, not 96.7.
+  void LetGoOfGivenScans() {
+    if (owned_ == nullptr) return;
+    for (KeptScan& kept : scans_) kept.scan = nullptr;
+    LetGoOfScanList(*owned_, threads_);
   }
 
   /// A procedure block of a scan, at its place in the graph.
@@ -484,12 +545,13 @@ class GraphBuilder {
   /// the nearest around it (KeptScan::procedureOf), for the calls in it.
   void MakeProcedures() {
     std::size_t blockCount = 0;
-    for (const KeptScan& kept : scans_) blockCount += kept.scan->blocks.size();
+    for (const KeptScan& kept : scans_) blockCount += kept.reading.blocks.size();
     ResizeProvided(procedureOfBlocks_, blockCount, threads_);
     blockCount = 0;
     for (KeptScan& kept : scans_) {
-      kept.procedureOf = Stretch(procedureOfBlocks_.data() + blockCount, kept.scan->blocks.size());
-      blockCount += kept.scan->blocks.size();
+      kept.procedureOf =
+          Stretch(procedureOfBlocks_.data() + blockCount, kept.reading.blocks.size());
+      blockCount += kept.reading.blocks.size();
     }
     // The procedure blocks are gathered side by side, in stretches of the
     // scans: one after the other, the 166,586 of a tree took 0.015 s.
@@ -499,7 +561,7 @@ class GraphBuilder {
         [&](std::size_t i) {
           std::size_t count = 0;
           for (auto [k, end] = StretchOfScans(i); k < end; ++k) {
-            for (const Block& block : scans_[k].scan->blocks) {
+            for (const Block& block : scans_[k].reading.blocks) {
               count += block.kind == BlockKind::kProcedure ? 1 : 0;
             }
           }
@@ -509,7 +571,7 @@ class GraphBuilder {
           for (auto [k, end] = StretchOfScans(i); k < end; ++k) {
             KeptScan& kept = scans_[k];
             std::uint32_t b = 0;
-            for (const Block& block : kept.scan->blocks) {
+            for (const Block& block : kept.reading.blocks) {
               if (block.kind == BlockKind::kProcedure) {
                 *out++ = {InGraph(kept, block.at), &kept, b, &kept.procedureOf[b]};
               }
@@ -552,7 +614,7 @@ class GraphBuilder {
                         std::vector<BlockKind>& kinds) {
     kinds.clear();
     std::uint32_t b = 0;
-    for (const Block& block : kept.scan->blocks) {
+    for (const Block& block : kept.reading.blocks) {
       kinds.push_back(block.kind);
       const std::optional<std::uint32_t> around = ProcedureAround(kept, block.parent);
       if (block.kind != BlockKind::kProcedure) {
@@ -583,7 +645,7 @@ class GraphBuilder {
     readAgain.erase(std::unique(readAgain.begin(), readAgain.end()), readAgain.end());
     for (const KeptScan* kept : readAgain) {
       std::uint32_t b = 0;
-      for (const Block& block : kept->scan->blocks) {
+      for (const Block& block : kept->reading.blocks) {
         if (block.kind == BlockKind::kProcedure && !FirstReading(firsts, *kept, b)) {
           AddNamesOfReading(*kept, block, graph_.procedures[*kept->procedureOf[b]]);
         }
@@ -667,7 +729,7 @@ class GraphBuilder {
   /// and 52 MB of blocks, read and not yet packed.
   void ResolveCalls() {
     std::size_t rawCalls = 0;
-    for (const KeptScan& kept : scans_) rawCalls += kept.scan->calls.size();
+    for (const KeptScan& kept : scans_) rawCalls += kept.reading.calls.size();
     const std::vector<std::size_t> firstOf = PartsOfScans();
     std::vector<std::vector<CallSite>> sitesOf(firstOf.size() - 1);
     std::vector<NameList> namesOf(sitesOf.size());
@@ -681,7 +743,7 @@ class GraphBuilder {
       // the system maps on its own takes no memory for it. Counting the
       // call sites first resolved every call twice.
       std::size_t rawCallsOfPart = 0;
-      for (std::size_t i = first; i < end; ++i) rawCallsOfPart += scans_[i].scan->calls.size();
+      for (std::size_t i = first; i < end; ++i) rawCallsOfPart += scans_[i].reading.calls.size();
       sites.reserve(rawCallsOfPart);
       for (std::size_t i = first; i < end; ++i) ResolveInto(scans_[i], sites, resolution);
       namesOf[part] = std::move(resolution.names).TakeNames();
@@ -719,12 +781,15 @@ class GraphBuilder {
     std::vector<std::uint32_t> numberOf;
     /// What it names in the set.
     InSet inSet;
+    /// The scan's deciding declarations, read once.
+    std::vector<Declaration> deciding;
 
-    void Begin(const FileScan& scan, const ExternalNames& externalNames) {
-      ofScan.assign(scan.callNames.begin(), scan.callNames.end());
+    void Begin(const ScanReading& reading, const ExternalNames& externalNames) {
+      ofScan.assign(reading.callNames.begin(), reading.callNames.end());
       numberOf.assign(ofScan.size(), kNone);
       inSet.clear();
       for (const std::string_view name : ofScan) inSet.push_back(externalNames.Find(name));
+      deciding.assign(reading.deciding.begin(), reading.deciding.end());
     }
     std::uint32_t NumberOf(std::uint32_t name) {
       std::uint32_t& number = numberOf.at(name);
@@ -766,7 +831,7 @@ class GraphBuilder {
     std::vector<std::size_t> firstOf{0};
     std::size_t rawCalls = 0;
     for (std::size_t i = 0; i < scans_.size(); ++i) {
-      rawCalls += scans_[i].scan->calls.size();
+      rawCalls += scans_[i].reading.calls.size();
       if (rawCalls >= kPartRawCalls || i + 1 == scans_.size()) {
         firstOf.push_back(i + 1);
         rawCalls = 0;
@@ -777,20 +842,18 @@ class GraphBuilder {
 
   /// Appends the call sites of the scan's raw calls to sites. A scan the
   /// graph owns gives up its reading as it goes.
-  void ResolveInto(const KeptScan& kept, std::vector<CallSite>& sites,
-                   PartResolution& resolution) const {
-    resolution.Begin(*kept.scan, externalNames_);
+  void ResolveInto(KeptScan& kept, std::vector<CallSite>& sites, PartResolution& resolution) const {
+    resolution.Begin(kept.reading, externalNames_);
     const auto place = [&](const RawCall& raw) {
-      if (auto resolved = Resolve(kept, resolution.inSet, raw)) {
+      if (auto resolved = Resolve(kept, resolution, raw)) {
         sites.push_back(Placed(kept, raw, *resolved, resolution.NumberOf(raw.name)));
       }
     };
     if (owned_ != nullptr) {
-      FileScan& scan = (*owned_)[kept.given];
-      scan.calls.TakeEach(place);
-      ReleaseReading(scan);
+      kept.reading.calls.TakeEach(place);
+      ReleaseReading(kept.reading);
     } else {
-      for (const RawCall& raw : kept.scan->calls) place(raw);
+      for (const RawCall& raw : kept.reading.calls) place(raw);
     }
   }
 
@@ -813,16 +876,11 @@ class GraphBuilder {
     }
   }
 
-  /// Nothing reads the call names and the blocks of a scan again once its
-  /// raw calls are taken; its includes and findings are still merged. Its
-  /// store goes with the last scan that holds it, and with it the memory
-  /// of their packed lists, back to the system: the scans of a stretch of
-  /// files, read one after the other, are resolved so too.
-  static void ReleaseReading(FileScan& scan) {
-    LetGo(scan.callNames);
-    scan.blocks = Blocks();
-    scan.store.reset();
-  }
+  /// Nothing reads a scan's reading again once its raw calls are taken.
+  /// Its store goes with the last reading that holds it, and with it the
+  /// memory of their packed lists, back to the system: the scans of a
+  /// stretch of files, read one after the other, are resolved so too.
+  static void ReleaseReading(ScanReading& reading) { LetGo(reading); }
 
   /// Whether pair(list[i], list[i + 1]) holds for some i, looked at side by
   /// side: comparing the paths of 100,000 files waits on the memory of each.
@@ -862,8 +920,9 @@ class GraphBuilder {
   /// basis and target and no more (Placed makes the rest), or none for a
   /// function candidate that names no procedure and no declared entry; it
   /// makes no copy of a name.
-  std::optional<CallSite> Resolve(const KeptScan& kept, const InSet& inSet,
+  std::optional<CallSite> Resolve(const KeptScan& kept, const PartResolution& resolution,
                                   const RawCall& raw) const {
+    const InSet& inSet = resolution.inSet;
     const bool candidate = raw.kind == CallKind::kFunction;
     CallSite site;
     if (raw.DynamicForm()) {
@@ -871,7 +930,7 @@ class GraphBuilder {
       site.resolution = Resolution::kDynamic;
       return site;
     }
-    const Declaration* declaration = InnermostDeclaration(*kept.scan, raw);
+    const Declaration* declaration = InnermostDeclaration(resolution.deciding, raw);
     if (declaration == nullptr) return ResolveInSet(inSet, raw, ExternalBasis::kUndeclared);
     switch (declaration->what) {
       case Declared::kProcedure:
@@ -934,7 +993,7 @@ class GraphBuilder {
 
   void MergeIncludes() {
     AppendOfScans(
-        graph_.includes, [](const FileScan& scan) -> const auto& { return scan.includes; },
+        graph_.includes, [](auto& scan) -> auto& { return scan.includes; },
         [](const KeptScan& kept, Include include) {
           include.at = InGraph(kept, include.at);
           if (include.file) include.file = kept.fileIndex.At(*include.file);
@@ -946,7 +1005,7 @@ class GraphBuilder {
 
   void MergeReadingFindings() {
     AppendOfScans(
-        graph_.findings, [](const FileScan& scan) -> const auto& { return scan.findings; },
+        graph_.findings, [](auto& scan) -> auto& { return scan.findings; },
         [](const KeptScan& kept, Finding finding) {
           finding.at = InGraph(kept, finding.at);
           return finding;
@@ -955,6 +1014,7 @@ class GraphBuilder {
 
   /// Appends to list, in the order of the scans, each item of listOf(scan)
   /// of every scan kept, as place(kept, item) places it in the graph:
+  /// moved out of a scan the graph owns, copied from one it does not;
   /// gathered side by side in stretches of the scans (one after the other,
   /// the 24,789 includes of a tree took 0.005 to 0.009 s).
   template <typename T, typename ListOf, typename Place>
@@ -970,7 +1030,12 @@ class GraphBuilder {
         },
         [&](std::size_t s, auto out) {
           for (auto [k, end] = StretchOfScans(s); k < end; ++k) {
-            for (const T& item : listOf(*scans_[k].scan)) *out++ = place(scans_[k], item);
+            const KeptScan& kept = scans_[k];
+            if (owned_ != nullptr) {
+              for (T& item : listOf((*owned_)[kept.given])) *out++ = place(kept, std::move(item));
+            } else {
+              for (const T& item : listOf(*kept.scan)) *out++ = place(kept, item);
+            }
           }
         });
   }
@@ -1216,16 +1281,7 @@ Graph ResolveGraph(std::vector<FileScan> scans, unsigned threads, GraphFindings 
   std::vector<const FileScan*> given;
   given.reserve(scans.size());
   for (const FileScan& scan : scans) given.push_back(&scan);
-  Graph graph = GraphBuilder(given, threads, &scans, findings).Build();
-  // The scans are let go side by side: one after the other, the 100,000
-  // scans of a tree took 0.1 s. Each gives up every block it holds here:
-  // assigned an empty scan, each kept the text of its call names, which
-  // went one after the other with the list (0.02 to 0.03 s).
-  ForEachInStretches(
-      scans.size(), threads, [&](std::size_t i) { LetGo(scans[i]); },
-      FilesAStretch(scans.size(), threads));
-  LetGoOfRoom(scans, threads);
-  return graph;
+  return GraphBuilder(given, threads, &scans, findings).Build();
 }
 
 Graph ResolveGraph(const std::vector<const FileScan*>& scans, unsigned threads) {
