@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <stdexcept>
 #include <string_view>
 #include <utility>
 
@@ -155,6 +156,18 @@ class PackedList {
     return const_iterator(std::as_const(*growing_).end());
   }
 
+  /// The packed items, for a view of them (PackedView); none while the
+  /// list is read or when it is empty.
+  const std::uint8_t* PackedBytes() const { return packed_; }
+  /// Whether the list is packed or empty: whether a view reads it all.
+  bool Packed() const { return !growing_ || growing_->empty(); }
+  /// A list that reads packed bytes of another, in the same store.
+  static PackedList Viewing(const std::uint8_t* packed) {
+    PackedList list;
+    list.packed_ = packed;
+    return list;
+  }
+
   /// Calls take(item) for each item in order, then lets go of them all.
   template <typename Take>
   void TakeEach(const Take& take) {
@@ -175,6 +188,23 @@ class PackedList {
   /// stands before them.
   std::unique_ptr<List> growing_;
   const std::uint8_t* packed_ = nullptr;
+};
+
+/// The items of a packed list, read where it packed them: 8 bytes, where
+/// the list takes 16 for the list read, for every scan while the graph is
+/// made. Read only while the store that holds them lives.
+template <typename Packed>
+class PackedView {
+ public:
+  PackedView() = default;
+  explicit PackedView(const Packed& list) : bytes_(list.PackedBytes()) {
+    if (!list.Packed()) throw std::logic_error("a list is viewed once it is packed");
+  }
+
+  Packed List() const { return Packed::Viewing(bytes_); }
+
+ private:
+  const std::uint8_t* bytes_ = nullptr;
 };
 
 /// Walks the list while the file is read, and reads the packed items after.

@@ -27,59 +27,53 @@ namespace karvo::scan {
 
 namespace {
 
-/// A scan's own stretch of a list that holds the same for every scan, one
-/// scan after the other: a list of its own for each of the 100,000 scans of
-/// a tree took a block of the heap each.
+/// The item i of a scan's own stretch of a list, from first, size long.
 template <typename T>
-class Stretch {
- public:
-  Stretch() = default;
-  Stretch(T* first, std::size_t size) : first_(first), size_(size) {}
-
-  T& operator[](std::size_t i) const { return first_[i]; }
-  T& At(std::size_t i) const {
-    if (i >= size_) throw std::out_of_range("no such item in the scan's stretch");
-    return first_[i];
-  }
-
- private:
-  T* first_ = nullptr;
-  std::size_t size_ = 0;
-};
+T& InStretch(T* first, std::size_t size, std::size_t i) {
+  if (i >= size) throw std::out_of_range("no such item in the scan's stretch");
+  return first[i];
+}
 
 /// What making the graph reads of a scan once its files, includes and
-/// findings are in the graph: its packed lists, and the store they stand in.
+/// findings are in the graph: views of its packed lists, and the store
+/// they stand in (the scan's, taken from a scan the graph owns, which can
+/// then go, or shared with one it leaves as it is).
 struct ScanReading {
-  Blocks blocks;
-  RawCalls calls;
-  CallNames callNames;
-  Decidings deciding;
+  PackedView<Blocks> blocks;
+  PackedView<RawCalls> calls;
+  PackedView<CallNames> callNames;
+  PackedView<Decidings> deciding;
   std::shared_ptr<PackedStore> store;
 
-  /// Moved out of a scan the graph owns, which can then go.
-  static ScanReading TakenFrom(FileScan& scan) {
-    return {std::move(scan.blocks), std::move(scan.calls), std::move(scan.callNames),
-            std::move(scan.deciding), std::move(scan.store)};
-  }
-  /// Shared with a scan the graph leaves as it is: the packed lists are
-  /// views of the same store.
-  static ScanReading SharedWith(const FileScan& scan) {
-    return {scan.blocks, scan.calls, scan.callNames, scan.deciding, scan.store};
+  static ScanReading Of(const FileScan& scan, std::shared_ptr<PackedStore> store) {
+    return {PackedView(scan.blocks), PackedView(scan.calls), PackedView(scan.callNames),
+            PackedView(scan.deciding), std::move(store)};
   }
 };
 
 /// A file scan that the graph takes in, with where its files and its
-/// procedure blocks stand in the graph.
+/// procedure blocks stand in the graph: its own stretch of each of two
+/// lists that hold the same for every scan, one scan after the other (a
+/// list of its own for each of the 100,000 scans of a tree took a block of
+/// the heap each). 80 bytes a scan: with a pointer to its scan, and a
+/// stretch as a pointer and a size each, 96.
 struct KeptScan {
-  /// None once the scans the graph owns are let go.
-  const FileScan* scan = nullptr;
   /// Its place among the scans given.
   std::uint32_t given = 0;
-  Stretch<std::uint32_t> fileIndex;  ///< by the scan's own file index
-  /// By block: the procedure it stands in, its own or the nearest around it.
-  Stretch<OptionalIndex> procedureOf;
+  std::uint32_t files = 0;   ///< its records of files
+  std::uint32_t blocks = 0;  ///< its blocks
+  std::uint32_t* fileIndexes = nullptr;
+  OptionalIndex* procedureOfBlocks = nullptr;
   ScanReading reading;
+
+  /// By the scan's own file index: the file's in the graph.
+  std::uint32_t& FileIndex(std::size_t file) const { return InStretch(fileIndexes, files, file); }
+  /// By block: the procedure it stands in, its own or the nearest around it.
+  OptionalIndex& ProcedureOf(std::size_t block) const {
+    return InStretch(procedureOfBlocks, blocks, block);
+  }
 };
+static_assert(sizeof(KeptScan) == 80);
 
 /// By path, what visit(i, add) adds with add(path, value) for every i below
 /// count, each path's values in the order of i and of the adds. Gathered
@@ -342,8 +336,6 @@ class CycleWays {
   std::vector<std::uint32_t> placeOnWay_;
 };
 
-/// Builds the graph from the kept scans, one step after the other, each
-/// reading what the ones before it made.
 /// Lets go of the scans side by side: one after the other, the 100,000
 /// scans of a tree took 0.1 s. Each gives up every block it holds here:
 /// assigned an empty scan, each kept the text of its call names, which went
@@ -355,6 +347,8 @@ void LetGoOfScanList(std::vector<FileScan>& scans, unsigned threads) {
   LetGoOfRoom(scans, threads);
 }
 
+/// Builds the graph from the kept scans, one step after the other, each
+/// reading what the ones before it made.
 class GraphBuilder {
  public:
   /// With owned, the scans given are those it holds: each is let go once
@@ -363,12 +357,14 @@ class GraphBuilder {
   /// scans, their reading and the graph are not all held at once.
   GraphBuilder(const std::vector<const FileScan*>& scans, unsigned threads,
                std::vector<FileScan>* owned, GraphFindings findings)
-      : owned_(owned), threads_(threads), findings_(findings) {
+      : given_(scans), owned_(owned), threads_(threads), findings_(findings) {
     const std::vector<bool> kept = ScansToKeep(scans, threads);
     ReserveProvided(scans_, static_cast<std::size_t>(std::count(kept.begin(), kept.end(), true)),
                     threads);
     for (std::size_t i = 0; i < scans.size(); ++i) {
-      if (kept[i]) scans_.push_back(KeptScan{scans[i], static_cast<std::uint32_t>(i), {}, {}, {}});
+      if (!kept[i]) continue;
+      scans_.emplace_back();
+      scans_.back().given = static_cast<std::uint32_t>(i);
     }
   }
 
@@ -418,8 +414,12 @@ class GraphBuilder {
         scans_.size(), threads_,
         [&](std::size_t k) {
           KeptScan& kept = scans_[k];
-          kept.reading = owned_ != nullptr ? ScanReading::TakenFrom((*owned_)[kept.given])
-                                           : ScanReading::SharedWith(*kept.scan);
+          if (owned_ != nullptr) {
+            FileScan& scan = (*owned_)[kept.given];
+            kept.reading = ScanReading::Of(scan, std::move(scan.store));
+          } else {
+            kept.reading = ScanReading::Of(ScanOf(kept), ScanOf(kept).store);
+          }
         },
         FilesAStretch(scans_.size(), threads_));
   }
@@ -430,16 +430,19 @@ class GraphBuilder {
   /// the peak, and a tree of 100,000 files peaked at 109.7 MiB, not 96.7.
   void LetGoOfGivenScans() {
     if (owned_ == nullptr) return;
-    for (KeptScan& kept : scans_) kept.scan = nullptr;
+    given_ = std::vector<const FileScan*>();
     LetGoOfScanList(*owned_, threads_);
   }
+
+  /// The scan given of a kept scan, until the scans the graph owns go.
+  const FileScan& ScanOf(const KeptScan& kept) const { return *given_.at(kept.given); }
 
   /// A procedure block of a scan, at its place in the graph.
   struct Reading {
     Location at;
     const KeptScan* kept = nullptr;
     std::uint32_t block = 0;
-    OptionalIndex* id = nullptr;  ///< the block's in KeptScan::procedureOf
+    OptionalIndex* id = nullptr;  ///< the block's in KeptScan::procedureOfBlocks
   };
 
   /// One list of files in byte order of their paths, each path once, its
@@ -454,7 +457,7 @@ class GraphBuilder {
   void MergeFiles() {
     struct Record {
       const FileRecord* file = nullptr;
-      std::uint32_t* index = nullptr;  ///< its place in KeptScan::fileIndex
+      std::uint32_t* index = nullptr;  ///< its place in KeptScan::fileIndexes
       std::size_t order = 0;           ///< among the records of all scans, in turn
       FileRecord* owned = nullptr;     ///< the same record, where the graph owns its scan
     };
@@ -462,7 +465,7 @@ class GraphBuilder {
     std::vector<std::size_t> firstFileOf(stretches + 1, 0);
     ForEachIndex(stretches, threads_, [&](std::size_t s) {
       for (auto [k, end] = StretchOfScans(s); k < end; ++k) {
-        firstFileOf[s + 1] += scans_[k].scan->files.size();
+        firstFileOf[s + 1] += ScanOf(scans_[k]).files.size();
       }
     });
     std::partial_sum(firstFileOf.begin(), firstFileOf.end(), firstFileOf.begin());
@@ -477,11 +480,12 @@ class GraphBuilder {
       std::size_t member = order - k;
       for (; k < end; ++k) {
         KeptScan& kept = scans_[k];
-        const std::vector<FileRecord>& files = kept.scan->files;
-        kept.fileIndex = Stretch(fileIndexes_.data() + order, files.size());
+        const std::vector<FileRecord>& files = ScanOf(kept).files;
+        kept.fileIndexes = fileIndexes_.data() + order;
+        kept.files = static_cast<std::uint32_t>(files.size());
         std::vector<FileRecord>* owned = owned_ != nullptr ? &(*owned_)[kept.given].files : nullptr;
         for (std::size_t f = 0; f < files.size(); ++f, ++order) {
-          const Record record{&files[f], &kept.fileIndex[f], order,
+          const Record record{&files[f], &kept.FileIndex(f), order,
                               owned != nullptr ? &(*owned)[f] : nullptr};
           (f == 0 ? named[k] : members[member++]) = record;
         }
@@ -535,23 +539,23 @@ class GraphBuilder {
   }
 
   static Location InGraph(const KeptScan& kept, Location at) {
-    at.file = kept.fileIndex.At(at.file);
+    at.file = kept.FileIndex(at.file);
     return at;
   }
 
   /// A procedure per procedure block, in the order of their places; a member
   /// read in several places gives its procedures once, from its first
   /// reading. Each block then knows the procedure it stands in, its own or
-  /// the nearest around it (KeptScan::procedureOf), for the calls in it.
+  /// the nearest around it (KeptScan::ProcedureOf), for the calls in it.
   void MakeProcedures() {
     std::size_t blockCount = 0;
-    for (const KeptScan& kept : scans_) blockCount += kept.reading.blocks.size();
+    for (const KeptScan& kept : scans_) blockCount += kept.reading.blocks.List().size();
     ResizeProvided(procedureOfBlocks_, blockCount, threads_);
     blockCount = 0;
     for (KeptScan& kept : scans_) {
-      kept.procedureOf =
-          Stretch(procedureOfBlocks_.data() + blockCount, kept.reading.blocks.size());
-      blockCount += kept.reading.blocks.size();
+      kept.procedureOfBlocks = procedureOfBlocks_.data() + blockCount;
+      kept.blocks = static_cast<std::uint32_t>(kept.reading.blocks.List().size());
+      blockCount += kept.blocks;
     }
     // The procedure blocks are gathered side by side, in stretches of the
     // scans: one after the other, the 166,586 of a tree took 0.015 s.
@@ -561,7 +565,7 @@ class GraphBuilder {
         [&](std::size_t i) {
           std::size_t count = 0;
           for (auto [k, end] = StretchOfScans(i); k < end; ++k) {
-            for (const Block& block : scans_[k].reading.blocks) {
+            for (const Block& block : scans_[k].reading.blocks.List()) {
               count += block.kind == BlockKind::kProcedure ? 1 : 0;
             }
           }
@@ -571,9 +575,9 @@ class GraphBuilder {
           for (auto [k, end] = StretchOfScans(i); k < end; ++k) {
             KeptScan& kept = scans_[k];
             std::uint32_t b = 0;
-            for (const Block& block : kept.reading.blocks) {
+            for (const Block& block : kept.reading.blocks.List()) {
               if (block.kind == BlockKind::kProcedure) {
-                *out++ = {InGraph(kept, block.at), &kept, b, &kept.procedureOf[b]};
+                *out++ = {InGraph(kept, block.at), &kept, b, &kept.ProcedureOf(b)};
               }
               ++b;
             }
@@ -603,7 +607,7 @@ class GraphBuilder {
   /// Whether the reading is the first of its procedure: the one that makes it.
   static bool FirstReading(const std::vector<const Reading*>& firsts, const KeptScan& kept,
                            std::uint32_t block) {
-    const Reading& first = *firsts.at(*kept.procedureOf.At(block));
+    const Reading& first = *firsts.at(*kept.ProcedureOf(block));
     return first.kept == &kept && first.block == block;
   }
 
@@ -614,14 +618,14 @@ class GraphBuilder {
                         std::vector<BlockKind>& kinds) {
     kinds.clear();
     std::uint32_t b = 0;
-    for (const Block& block : kept.reading.blocks) {
+    for (const Block& block : kept.reading.blocks.List()) {
       kinds.push_back(block.kind);
       const std::optional<std::uint32_t> around = ProcedureAround(kept, block.parent);
       if (block.kind != BlockKind::kProcedure) {
-        kept.procedureOf.At(b) = around;
+        kept.ProcedureOf(b) = around;
       } else if (FirstReading(firsts, kept, b)) {
         const bool external = !block.parent || kinds.at(*block.parent) == BlockKind::kPackage;
-        graph_.procedures[*kept.procedureOf[b]] = MakeProcedure(kept, block, around, external);
+        graph_.procedures[*kept.ProcedureOf(b)] = MakeProcedure(kept, block, around, external);
       }
       ++b;
     }
@@ -645,9 +649,9 @@ class GraphBuilder {
     readAgain.erase(std::unique(readAgain.begin(), readAgain.end()), readAgain.end());
     for (const KeptScan* kept : readAgain) {
       std::uint32_t b = 0;
-      for (const Block& block : kept->reading.blocks) {
+      for (const Block& block : kept->reading.blocks.List()) {
         if (block.kind == BlockKind::kProcedure && !FirstReading(firsts, *kept, b)) {
-          AddNamesOfReading(*kept, block, graph_.procedures[*kept->procedureOf[b]]);
+          AddNamesOfReading(*kept, block, graph_.procedures[*kept->ProcedureOf(b)]);
         }
         ++b;
       }
@@ -686,7 +690,7 @@ class GraphBuilder {
   static std::optional<std::uint32_t> ProcedureAround(const KeptScan& kept,
                                                       std::optional<std::uint32_t> block) {
     if (!block) return std::nullopt;
-    return kept.procedureOf.At(*block);
+    return kept.ProcedureOf(*block);
   }
 
   /// The names of the external procedures and their entries; the first
@@ -729,7 +733,7 @@ class GraphBuilder {
   /// and 52 MB of blocks, read and not yet packed.
   void ResolveCalls() {
     std::size_t rawCalls = 0;
-    for (const KeptScan& kept : scans_) rawCalls += kept.reading.calls.size();
+    for (const KeptScan& kept : scans_) rawCalls += kept.reading.calls.List().size();
     const std::vector<std::size_t> firstOf = PartsOfScans();
     std::vector<std::vector<CallSite>> sitesOf(firstOf.size() - 1);
     std::vector<NameList> namesOf(sitesOf.size());
@@ -743,7 +747,8 @@ class GraphBuilder {
       // the system maps on its own takes no memory for it. Counting the
       // call sites first resolved every call twice.
       std::size_t rawCallsOfPart = 0;
-      for (std::size_t i = first; i < end; ++i) rawCallsOfPart += scans_[i].reading.calls.size();
+      for (std::size_t i = first; i < end; ++i)
+        rawCallsOfPart += scans_[i].reading.calls.List().size();
       sites.reserve(rawCallsOfPart);
       for (std::size_t i = first; i < end; ++i) ResolveInto(scans_[i], sites, resolution);
       namesOf[part] = std::move(resolution.names).TakeNames();
@@ -785,11 +790,13 @@ class GraphBuilder {
     std::vector<Declaration> deciding;
 
     void Begin(const ScanReading& reading, const ExternalNames& externalNames) {
-      ofScan.assign(reading.callNames.begin(), reading.callNames.end());
+      const CallNames names = reading.callNames.List();
+      ofScan.assign(names.begin(), names.end());
       numberOf.assign(ofScan.size(), kNone);
       inSet.clear();
       for (const std::string_view name : ofScan) inSet.push_back(externalNames.Find(name));
-      deciding.assign(reading.deciding.begin(), reading.deciding.end());
+      const Decidings declarations = reading.deciding.List();
+      deciding.assign(declarations.begin(), declarations.end());
     }
     std::uint32_t NumberOf(std::uint32_t name) {
       std::uint32_t& number = numberOf.at(name);
@@ -831,7 +838,7 @@ class GraphBuilder {
     std::vector<std::size_t> firstOf{0};
     std::size_t rawCalls = 0;
     for (std::size_t i = 0; i < scans_.size(); ++i) {
-      rawCalls += scans_[i].reading.calls.size();
+      rawCalls += scans_[i].reading.calls.List().size();
       if (rawCalls >= kPartRawCalls || i + 1 == scans_.size()) {
         firstOf.push_back(i + 1);
         rawCalls = 0;
@@ -849,12 +856,8 @@ class GraphBuilder {
         sites.push_back(Placed(kept, raw, *resolved, resolution.NumberOf(raw.name)));
       }
     };
-    if (owned_ != nullptr) {
-      kept.reading.calls.TakeEach(place);
-      ReleaseReading(kept.reading);
-    } else {
-      for (const RawCall& raw : kept.reading.calls) place(raw);
-    }
+    for (const RawCall& raw : kept.reading.calls.List()) place(raw);
+    if (owned_ != nullptr) ReleaseReading(kept.reading);
   }
 
   /// Appends the parts to list in their order, letting each go once moved,
@@ -934,7 +937,7 @@ class GraphBuilder {
     if (declaration == nullptr) return ResolveInSet(inSet, raw, ExternalBasis::kUndeclared);
     switch (declaration->what) {
       case Declared::kProcedure:
-        if (const auto target = kept.procedureOf.At(declaration->block)) {
+        if (const auto target = kept.ProcedureOf(declaration->block)) {
           site.resolution = Resolution::kInternal;
           site.target = target;
           site.targetAt = InGraph(kept, declaration->at);
@@ -996,7 +999,7 @@ class GraphBuilder {
         graph_.includes, [](auto& scan) -> auto& { return scan.includes; },
         [](const KeptScan& kept, Include include) {
           include.at = InGraph(kept, include.at);
-          if (include.file) include.file = kept.fileIndex.At(*include.file);
+          if (include.file) include.file = kept.FileIndex(*include.file);
           return include;
         });
     const auto key = [](const Include& i) { return std::tie(i.at, i.member, i.kind, i.file); };
@@ -1024,7 +1027,7 @@ class GraphBuilder {
         [&](std::size_t s) {
           std::size_t count = 0;
           for (auto [k, end] = StretchOfScans(s); k < end; ++k) {
-            count += listOf(*scans_[k].scan).size();
+            count += listOf(ScanOf(scans_[k])).size();
           }
           return count;
         },
@@ -1034,7 +1037,7 @@ class GraphBuilder {
             if (owned_ != nullptr) {
               for (T& item : listOf((*owned_)[kept.given])) *out++ = place(kept, std::move(item));
             } else {
-              for (const T& item : listOf(*kept.scan)) *out++ = place(kept, item);
+              for (const T& item : listOf(ScanOf(kept))) *out++ = place(kept, item);
             }
           }
         });
@@ -1259,9 +1262,11 @@ class GraphBuilder {
     }
   }
 
+  /// The scans given, until those the graph owns go.
+  std::vector<const FileScan*> given_;
   std::vector<FileScan>* owned_;
   std::vector<KeptScan> scans_;
-  /// The stretches of the scans: KeptScan::fileIndex and procedureOf.
+  /// The stretches of the scans: KeptScan::fileIndexes and procedureOfBlocks.
   std::vector<std::uint32_t> fileIndexes_;
   std::vector<OptionalIndex> procedureOfBlocks_;
   unsigned threads_;
