@@ -41,7 +41,7 @@ FileScan ScanFile(std::string path, const ScanSettings& settings);
 /// The chunks in which the store of a stretch of files makes room: four
 /// pages, which the packed lists of a stretch of 64 small files (some 12
 /// KiB) mostly fill. Over a tree of 100,000 files, chunks of 4, 8 and 32
-/// KiB peaked at 126.4, 119.7 and 119.9 MiB, against 115.8 (a small chunk
+/// KiB peaked at 126.5, 119.7 and 120.0 MiB, against 115.8 (a small chunk
 /// holds few whole pages to give back, a large one pages it never fills);
 /// chunks of 128 KiB, which the system maps on their own, peaked at 112.1
 /// MiB, but taking back their 1,563 mappings took 0.14 s.
