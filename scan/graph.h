@@ -186,9 +186,9 @@ struct Graph {
   std::vector<CallSite> calls;
   std::vector<Include> includes;
   std::vector<Finding> findings;
-  /// The names of the call sites, each called name once at least for each
-  /// file that calls it: as it resolves, upper case; A.B for a qualified
-  /// reference; a literal's text.
+  /// The names of the call sites, each called name once as resolution gives
+  /// them: as it resolves, upper case; A.B for a qualified reference; a
+  /// literal's text.
   NameList callNames;
 
   std::string_view NameOf(const CallSite& call) const { return callNames[call.name]; }

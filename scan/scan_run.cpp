@@ -280,8 +280,8 @@ ScanExitStatus Scan(const ScanOptions& options, std::ostream& output, std::ostre
   const std::optional<Rendering> rendering = RenderingOf(graph, options, errors);
   if (!rendering || !WriteOutput(options, *rendering, output, errors)) failed = true;
   // What the run holds goes side by side (see LetGoOfGraph): one after the
-  // other, the graph and the paths of a tree of 100,000 files took 0.04 to
-  // 0.05 s to let go, now 0.02 s.
+  // other, the graph of a tree of 100,000 files and the paths walked took
+  // 0.04 to 0.05 s to let go, now 0.02 s; the graph's files hold the paths.
   LetGoOfGraph(graph, WalkThreads(options));
   if (failed) return kScanFailure;
   return findingsFail ? kScanFindings : kScanSuccess;
